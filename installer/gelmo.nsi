@@ -506,7 +506,11 @@ Section "Uninstall"
     !insertmacro RemoveWithVirtualStore "$INSTDIR\${PRODUCT}.ini.bak"
   ${EndIf}
   RMDir "$INSTDIR"
-  ; The pictures the saver hands its renderer.
+  ; The pictures the saver hands its renderer, with the kept ones: in the
+  ; user's own folder (or the temporary one, where that could not be
+  ; written), and at the root of drive C, where earlier versions wrote them.
+  RMDir /r "$UserLocal\${PRODUCT}"
+  RMDir /r "$TEMP\${PRODUCT}"
   !insertmacro RemoveWithVirtualStore "C:\Gelmo01.bmp"
   !insertmacro RemoveWithVirtualStore "C:\Gelmo01-*.bmp"  ; the other monitors' pictures
   !insertmacro RemoveWithVirtualStore "C:\Gelmo02.bmp"

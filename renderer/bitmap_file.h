@@ -8,6 +8,7 @@
 namespace gelmo {
 
 // The open file, closed when the object goes; null when it cannot be opened.
+// The path is UTF-8.
 std::unique_ptr<ByteSource> OpenBitmapFile(const char* path);
 
 }  // namespace gelmo

@@ -1,7 +1,9 @@
-// The bitmap file through CreateFileA and ReadFile.
+// The bitmap file through CreateFileW and ReadFile; the path is UTF-8.
 #include <windows.h>
 
 #include "renderer/bitmap_file.h"
+
+#include <string>
 
 namespace gelmo {
 namespace {
@@ -28,10 +30,20 @@ class Win32FileSource final : public ByteSource {
   std::uint64_t size_;
 };
 
+std::wstring WidePath(const char* utf8) {
+  const int units = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  std::wstring path(std::size_t(units > 0 ? units : 1), L'\0');
+  if (units > 0) MultiByteToWideChar(CP_UTF8, 0, utf8, -1, path.data(), units);
+  return path;
+}
+
 }  // namespace
 
 std::unique_ptr<ByteSource> OpenBitmapFile(const char* path) {
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  // The saver holds a capture of the desktop open, writable and to be
+  // deleted when it lets go: this reader shares all of that.
+  HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
   LARGE_INTEGER size;

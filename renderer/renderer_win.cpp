@@ -22,7 +22,9 @@
 #include "renderer/screen_layout_win.h"
 #include "renderer/staged_texture.h"
 #include "scr/forms/program_names.h"
+#include "scr/forms/command_line.h"
 #include "scr/forms/program_win.h"
+#include "scr/forms/text_win.h"
 
 namespace gelmo {
 namespace {
@@ -65,7 +67,7 @@ void BeginPictureChange(std::size_t monitor) {
     return;
   }
   g_changingMonitor = monitor;
-  g_change.reading = std::async(std::launch::async, [path = MonitorBitmapPath(kSheetBitmapPath, monitor)] {
+  g_change.reading = std::async(std::launch::async, [path = MonitorBitmapPath(HandOffPath(kSheetBitmapPath), monitor)] {
     BmpImage image;
     std::unique_ptr<ByteSource> file = OpenBitmapFile(path.c_str());
     if (!file || ReadHandOffBitmap(*file, image) != BmpResult::kOk) return std::vector<MipLevel>();
@@ -251,7 +253,8 @@ int RendererMain(HINSTANCE instance) {
   g_running = 0;
   // Fill mode draws at the monitors' own pixels, so it declares that before
   // its first window; the default window stays as the system scales it.
-  const bool fill = HasSwitchWord(forms::CommandLineArguments(), kFillScreenSwitch);
+  const std::string arguments = forms::CommandLineArguments();
+  const bool fill = HasSwitchWord(arguments, kFillScreenSwitch);
   if (fill) forms::DeclareDpiAware();
 
   WNDCLASSA windowClass = {};
@@ -281,10 +284,15 @@ int RendererMain(HINSTANCE instance) {
   QueryPerformanceCounter(&value);
   g_counterStart = value.QuadPart;
 
+  // The folder's name may hold letters no code page has: it is read from the
+  // wide command line.
+  g_handOffFolder = SwitchValue(forms::CommandLineArgumentsUtf8(), kHandOffSwitch).value_or("");
   if (!InitScene()) return 0;
-  if (HasSwitchWord(forms::CommandLineArguments(), kPicturePerMonitorSwitch))
-    LoadMonitorSheets(g_monitorViewports.size());
-  if (HasSwitchWord(forms::CommandLineArguments(), kSlideShowSwitch)) {
+  if (HasSwitchWord(arguments, kPicturePerMonitorSwitch)) LoadMonitorSheets(g_monitorViewports.size());
+  // The saver may let go of what it handed over (a capture of the desktop).
+  if (HWND saver = FindWindowW(nullptr, forms::Wide(kSaverCaption).c_str()))
+    PostMessageW(saver, RegisterWindowMessageW(forms::Wide(kPicturesReadMessage).c_str()), 0, 0);
+  if (HasSwitchWord(arguments, kSlideShowSwitch)) {
     // The first change's texture memory, made now and not in a frame of it.
     g_nextSheetTexture.Create(kSheetBitmapPath);
     AllocateLevelsLike(g_sheetTexture, g_nextSheetTexture);

@@ -63,12 +63,20 @@ void InitSceneView() {
     for (float& h : row) h = 0.0f;
 }
 
+std::string g_handOffFolder;
+
+std::string HandOffPath(const char* rootPath) {
+  if (g_handOffFolder.empty()) return rootPath;
+  const char* name = std::strrchr(rootPath, '\\');
+  return g_handOffFolder + (g_handOffFolder.back() == '\\' ? "" : "\\") + (name ? name + 1 : rootPath);
+}
+
 bool InitScene() {
   InitSceneView();
   // A bitmap that cannot be loaded leaves its surface untextured; the
   // animation runs all the same.
-  g_backdropTexture.LoadBitmap(kBackdropBitmapPath);
-  g_sheetTexture.LoadBitmap(kSheetBitmapPath);
+  g_backdropTexture.LoadBitmap(HandOffPath(kBackdropBitmapPath).c_str());
+  g_sheetTexture.LoadBitmap(HandOffPath(kSheetBitmapPath).c_str());
   return true;
 }
 
@@ -76,7 +84,7 @@ void LoadMonitorSheets(std::size_t monitors) {
   g_monitorSheetTextures.clear();
   for (std::size_t monitor = 1; monitor < monitors; ++monitor) {
     auto texture = std::make_unique<BitmapTexture>();
-    if (!texture->LoadBitmap(MonitorBitmapPath(kSheetBitmapPath, monitor).c_str())) texture->Release();
+    if (!texture->LoadBitmap(MonitorBitmapPath(HandOffPath(kSheetBitmapPath), monitor).c_str())) texture->Release();
     g_monitorSheetTextures.push_back(std::move(texture));
   }
 }

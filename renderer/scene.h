@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "renderer/bitmap_texture.h"
@@ -16,9 +17,16 @@ namespace gelmo {
 
 constexpr int kSheetPoints = 33;  // grid points along each side of the sheet
 
-// The hand-off bitmaps as the renderer reads them.
+// The hand-off bitmaps where savers before the per-user folder wrote them,
+// and where the renderer reads them when the saver names no folder.
 constexpr const char kBackdropBitmapPath[] = "C:\\Gelmo02.BMP";
 constexpr const char kSheetBitmapPath[] = "C:\\Gelmo01.BMP";
+// The folder the saver named for the hand-off bitmaps (UTF-8, the file calls
+// take their paths so); empty: the paths above.
+extern std::string g_handOffFolder;
+// A hand-off bitmap's path: one of the paths above itself, or its file name
+// in g_handOffFolder.
+std::string HandOffPath(const char* rootPath);
 
 // Process-wide state shared by the window and the scene.
 // Seconds since the clock started; set at every repaint.  A double: a float

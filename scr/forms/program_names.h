@@ -10,6 +10,8 @@ constexpr char kSaverCaption[] = "Gelmo_Main";    // the saver window
 constexpr char kDialogCaption[] = "<ゲルモ>";     // the settings dialog
 constexpr char kRendererCaption[] = "Gelmo_VC";   // the renderer's window
 constexpr char kRendererFileName[] = "ゲルモ.dll";  // beside the screensaver program
+// The folder of the program's own in the user's folders (ProgramUserFolder).
+constexpr char kProgramFolderName[] = "ゲルモ";
 constexpr char kFillScreenSwitch[] = "/fill";       // the saver asks the renderer to fill every screen
 // The saver will change the sheet's picture (a folder of pictures): the
 // renderer makes the second sheet texture's memory ready before it draws.
@@ -22,6 +24,17 @@ constexpr char kPicturePerMonitorSwitch[] = "/monitors";
 // bitmap is in place: the sheet changes to it.  With a picture per monitor,
 // the wParam is the index of the monitor whose bitmap it is (0 the first).
 constexpr char kNextPictureMessage[] = "Gelmo_NextPicture";
+// The folder the hand-off bitmaps are in, the next argument, quoted: the
+// saver writes them in the user's own folder.  A renderer started without it
+// reads them from the root of drive C, where savers before it wrote them.
+constexpr char kHandOffSwitch[] = "/handoff";
+// The hand-off bitmaps' file names in that folder; the other monitors' are
+// the sheet's with "-2" and on before the extension (MonitorBitmapPath).
+constexpr char kSheetBitmapName[] = "Gelmo01.bmp";
+constexpr char kBackdropBitmapName[] = "Gelmo02.bmp";
+// Posted by the renderer to the saver's window once it has read the hand-off
+// bitmaps of its start: a capture of the desktop among them goes at once.
+constexpr char kPicturesReadMessage[] = "Gelmo_PicturesRead";
 constexpr char kHomePage[] = "https://gelmo.example.jp/";  // the settings dialog's link
 
 }  // namespace gelmo

@@ -1,16 +1,22 @@
 #include "scr/forms/program_win.h"
 
 #include <windows.h>
+#include <knownfolders.h>
+#include <objbase.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <optional>
 
 #include "scr/forms/command_line.h"
+#include "scr/forms/program_names.h"
 #include "scr/forms/text_win.h"
 
 namespace gelmo::forms {
 
 std::string CommandLineArguments() { return ArgumentsAfterProgramName(Narrow(GetCommandLineW())); }
+
+std::string CommandLineArgumentsUtf8() { return ArgumentsAfterProgramName(Utf8(GetCommandLineW())); }
 
 namespace {
 
@@ -37,15 +43,14 @@ std::string ProgramFolder() {
   return Cp932PathOf(path.substr(0, root ? slash + 1 : slash)).value_or("");
 }
 
-bool StartProgram(const std::string& path, const std::string& arguments, HANDLE* started) {
-  std::string commandLine = "\"" + path + "\"";
-  if (!arguments.empty()) commandLine += " " + arguments;
+bool StartProgram(const std::string& path, const std::wstring& arguments, HANDLE* started) {
+  std::wstring wideCommandLine = L"\"" + Wide(path) + L"\"";
+  if (!arguments.empty()) wideCommandLine += L" " + arguments;
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION process = {};
-  std::wstring wideCommandLine = Wide(commandLine);
   if (!CreateProcessW(Wide(path).c_str(), wideCommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &process))
     return false;
@@ -84,6 +89,65 @@ bool CanOpenForReading(const std::string& path) {
   if (file == INVALID_HANDLE_VALUE) return false;
   CloseHandle(file);
   return true;
+}
+
+std::wstring ProgramUserFolder(UserFolder which) {
+  std::wstring folder;
+  if (which == UserFolder::kTemporary) {
+    wchar_t temporary[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, temporary);
+    if (n == 0 || n > MAX_PATH) return {};
+    folder.assign(temporary, n);
+  } else {
+    PWSTR known = nullptr;
+    const KNOWNFOLDERID& id = which == UserFolder::kLocal ? FOLDERID_LocalAppData : FOLDERID_RoamingAppData;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_CREATE, nullptr, &known))) folder = known;
+    CoTaskMemFree(known);
+    if (folder.empty()) return {};
+  }
+  if (folder.back() != L'\\') folder += L'\\';
+  folder += Wide(kProgramFolderName);
+  if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return {};
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+  return folder;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::wstring& path, std::size_t limit) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::optional<std::vector<std::uint8_t>> bytes;
+  LARGE_INTEGER size;
+  if (GetFileSizeEx(file, &size) && size.QuadPart >= 0 && std::uint64_t(size.QuadPart) <= limit) {
+    bytes.emplace(std::size_t(size.QuadPart));
+    DWORD got = 0;
+    if (!bytes->empty() &&
+        (!ReadFile(file, bytes->data(), DWORD(bytes->size()), &got, nullptr) || got != bytes->size()))
+      bytes.reset();
+  }
+  CloseHandle(file);
+  return bytes;
+}
+
+bool ReplaceWholeFile(const std::wstring& path, const void* bytes, std::size_t size) {
+  if (size > 0x7FFFFFFF) return false;
+  const std::wstring temporary = path + L".tmp";
+  HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool ok = size == 0 || (WriteFile(file, bytes, DWORD(size), &written, nullptr) && written == size);
+  ok = CloseHandle(file) && ok;
+  if (ok) {
+    // A read-only file of that name is the program's own: it gives way.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+      SetFileAttributesW(path.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
+    ok = MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+  }
+  if (!ok) DeleteFileW(temporary.c_str());
+  return ok;
 }
 
 void EndProgram() { ExitProcess(0); }

@@ -31,6 +31,16 @@ std::string Narrow(std::wstring_view text) { return ToCp932(text, nullptr); }
 
 std::string Cp932FromUtf8(std::string_view utf8) { return Narrow(Decode(CP_UTF8, utf8)); }
 
+std::wstring WideFromUtf8(std::string_view utf8) { return Decode(CP_UTF8, utf8); }
+
+std::string Utf8(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(std::size_t(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), bytes, nullptr, nullptr);
+  return out;
+}
+
 std::optional<std::string> NarrowExactly(std::wstring_view text) {
   BOOL lacking = FALSE;
   std::string out = ToCp932(text, &lacking);

@@ -19,6 +19,10 @@ std::wstring Wide(std::string_view cp932);
 std::string Narrow(std::wstring_view text);
 // UTF-8 text (a file an editor saved so) in 932, "?" as above.
 std::string Cp932FromUtf8(std::string_view utf8);
+// UTF-8, both ways: for the texts that must keep every letter (paths in the
+// user's profile, the records of kept pictures).
+std::wstring WideFromUtf8(std::string_view utf8);
+std::string Utf8(std::wstring_view text);
 // Empty when a character of the text has no exact 932 form.
 std::optional<std::string> NarrowExactly(std::wstring_view text);
 

@@ -13,6 +13,7 @@
 
 #include "scr/pictures/pictures_win.h"
 
+#include "scr/forms/program_win.h"
 #include "scr/forms/text_win.h"
 #include "scr/pictures/bmp_writer.h"
 #include "scr/pictures/picture_files.h"
@@ -39,7 +40,6 @@ using forms::Cp932PathOf;
 using forms::Dib24Info;
 using forms::Narrow;
 using forms::Wide;
-using forms::WriteBitmapFile;
 
 namespace {
 
@@ -403,9 +403,14 @@ std::vector<std::uint8_t> PictureRows(const Picture& picture) {
   return rows;
 }
 
-bool SavePictureAsBitmap(const Picture& picture, const std::string& path) {
+std::vector<std::uint8_t> BitmapFileOf(const Picture& picture) {
   const std::vector<std::uint8_t> rows = PictureRows(picture);
-  return !rows.empty() && WriteBitmapFile(path, picture.width(), picture.height(), rows);
+  return rows.empty() ? rows : EncodeBmp24(picture.width(), picture.height(), rows);
+}
+
+bool SavePictureAsBitmap(const Picture& picture, const std::wstring& path) {
+  const std::vector<std::uint8_t> file = BitmapFileOf(picture);
+  return !file.empty() && forms::ReplaceWholeFile(path, file.data(), file.size());
 }
 
 namespace {

@@ -56,9 +56,11 @@ std::vector<std::string> PictureFileExtensions();
 // blue-green-red pixels, bottom row first, each padded to 4 bytes; empty
 // when they cannot be read.
 std::vector<std::uint8_t> PictureRows(const Picture& picture);
-// Writes the picture at its own size as a 24-bit BMP file (the hand-off
-// bitmap format); false when it cannot.
-bool SavePictureAsBitmap(const Picture& picture, const std::string& path);
+// The picture at its own size as a 24-bit BMP file's bytes (the hand-off
+// bitmap format); empty when its pixels cannot be read.
+std::vector<std::uint8_t> BitmapFileOf(const Picture& picture);
+// Writes that file, replacing it whole; false when it cannot.
+bool SavePictureAsBitmap(const Picture& picture, const std::wstring& path);
 // Every file of the folder and of the folders in it whose extension is one of
 // `extensions` (PictureExtensionsOf the decoders' lists, taken on the window
 // thread, where the imaging factory lives), hidden and system files and

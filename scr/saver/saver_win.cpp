@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "renderer/screen_layout_win.h"
+#include "scr/pictures/bmp_writer.h"
 #include "scr/forms/program_names.h"
 #include "scr/forms/program_win.h"
 #include "scr/forms/text_win.h"
@@ -22,6 +23,7 @@ SaverForm::SaverForm(Music& music) : music_(music) {
   Timer2.onTimer = [this] { Timer2_Timer(); };
   Timer3.onTimer = [this] { Timer3_Timer(); };
   SlideTimer.onTimer = [this] { slides_->Tick(); };
+  picturesReadMessage_ = RegisterWindowMessageW(forms::Wide(kPicturesReadMessage).c_str());
 }
 
 void SaverForm::LoadIntoMaster(const std::string& file) {
@@ -35,10 +37,37 @@ void SaverForm::SetPicture(std::shared_ptr<forms::Picture> picture) {
   Master.SetPicture(std::move(picture));
 }
 
+namespace {
+
+// A picture box's image as a hand-off bitmap file.
+std::vector<std::uint8_t> ImageFile(forms::PictureBox& box) {
+  int width = 0, height = 0;
+  const std::vector<std::uint8_t> rows = box.ImageRows(&width, &height);
+  return EncodeBmp24(width, height, rows);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> SaverForm::PictureFileBitmap(const std::string& file, std::size_t place) {
+  const pictures::PictureLoad how{Master.backColour(), pictures::kLongestPictureSide};
+  const std::optional<KeptRecord> record = pictures::KeptRecordOf(file, how);
+  if (record)
+    if (std::optional<std::vector<std::uint8_t>> kept = pictures::KeptBitmap(keptFolder_, *record))
+      return std::move(*kept);
+  std::shared_ptr<forms::Picture> picture = pictures::LoadPicture(file, how);
+  if (!picture) return {};
+  SetPicture(std::move(picture));
+  if (record) toKeep_.emplace_back(*record, place);
+  return ImageFile(Master);
+}
+
 void SaverForm::OnLoad() {
   const SaverSettings& settings = g_saverSettings;
   Move(0, 0, forms::ScreenWidthTwips(), forms::ScreenHeightTwips());
+  keptFolder_ = forms::ProgramUserFolder(forms::UserFolder::kLocal);
 
+  // The sheet's picture first, then the other monitors', then the backdrop.
+  std::vector<HandOffFile> files{{kSheetBitmapName, {}, false}};
   if (settings.ObjKind == 2) {
     // Fill mode on several monitors gives each its own picture of the folder.
     std::vector<int> longestSides;
@@ -47,11 +76,15 @@ void SaverForm::OnLoad() {
         longestSides.push_back(std::min(std::max(monitor.width, monitor.height), pictures::kLongestPictureSide));
     if (longestSides.size() < 2) longestSides = {pictures::kLongestPictureSide};
     slides_ = std::make_unique<SlideShow>(settings.SlideFolder, settings.SlideSeconds, Master.backColour(),
-                                          std::move(longestSides));
-    SetPicture(slides_->First());
-    SlideTimer.SetEnabled(true);
+                                          std::move(longestSides), handOff_);
+    std::vector<std::shared_ptr<forms::Picture>> first = slides_->First();
+    if (!first.empty()) SetPicture(first[0]);
+    files[0].bytes = ImageFile(Master);
+    for (std::size_t monitor = 1; monitor < first.size(); ++monitor)
+      files.push_back({MonitorBitmapName(monitor), pictures::BitmapFileOf(*first[monitor])});
   } else if (settings.ObjKind != 0) {
-    LoadIntoMaster(settings.ObjFile());
+    files[0].bytes = PictureFileBitmap(settings.ObjFile(), 0);
+    if (files[0].bytes.empty()) files[0].bytes = ImageFile(Master);  // what Master holds: black
   } else {
     // The desktop as it looks now, from its top-left corner.
     HWND desktop = GetDesktopWindow();
@@ -59,33 +92,35 @@ void SaverForm::OnLoad() {
     SetPicture(pictures::CapturePicture(dc, forms::PixelsX(ClientWidth()), forms::PixelsY(ClientHeight()),
                                      pictures::kLongestPictureSide));
     ReleaseDC(desktop, dc);
-  }
-  Master.SaveImage(kObjectBitmapPath);
-
-  switch (settings.BackKind) {
-    case 0: {
-      COLORREF colour;
-      if (forms::AcceptedColour(settings.BackColour, &colour)) Pic_C.SetBackColour(colour);
-      Pic_C.SaveImage(kBackgroundBitmapPath);
-      break;
-    }
-    case 2:
-      LoadIntoMaster(settings.BackFile());
-      Master.SaveImage(kBackgroundBitmapPath);
-      break;
-    default:  // the desktop capture, or the object picture, as it stands
-      Master.SaveImage(kBackgroundBitmapPath);
-      break;
+    files[0].bytes = ImageFile(Master);
+    files[0].desktop = true;
   }
 
-  // Both bitmaps are complete before the renderer reads them.
-  RendererPath = JoinPath(forms::ProgramFolder(), kRendererFileName);
-  std::string switches;
-  auto add = [&](const char* word) { switches += (switches.empty() ? "" : " ") + std::string(word); };
-  if (settings.FillScreen == 1) add(kFillScreenSwitch);
-  if (slides_) add(kSlideShowSwitch);
-  if (slides_ && slides_->PicturePerMonitor()) add(kPicturePerMonitorSwitch);
-  forms::StartProgram(RendererPath, switches, &renderer_);
+  // The backdrop: the desktop capture or the object picture as the sheet
+  // has it, unless it is a colour or a picture file that can be loaded.
+  HandOffFile backdrop{kBackdropBitmapName, {}, false};
+  if (settings.BackKind == 0) {
+    COLORREF colour;
+    if (forms::AcceptedColour(settings.BackColour, &colour)) Pic_C.SetBackColour(colour);
+    backdrop.bytes = ImageFile(Pic_C);
+  } else if (settings.BackKind == 2) {
+    backdrop.bytes = PictureFileBitmap(settings.BackFile(), files.size());
+  }
+  if (backdrop.bytes.empty()) {
+    backdrop.bytes = files[0].bytes;
+    backdrop.desktop = files[0].desktop;
+  }
+  files.push_back(std::move(backdrop));
+
+  if (!HandOver(files)) {
+    EndWithMessage("画像を描画プログラムに渡すファイルを書き込めないため、スクリーンセーバーを開始できません。\n"
+                   "ディスクの空き容量と、ユーザーのフォルダ (AppData\\Local と一時フォルダ) に書き込めることを確かめてください。");
+    return;
+  }
+  if (slides_) SlideTimer.SetEnabled(true);
+  // Kept while the renderer starts: the next start needs no decoding.
+  for (const auto& [record, place] : toKeep_) pictures::KeepBitmap(keptFolder_, record, files[place].bytes);
+  toKeep_.clear();
 
   music_.BgmFile = settings.BgmFile;
   music_.BgmRepeat = settings.BgmRepeat;
@@ -97,6 +132,26 @@ void SaverForm::OnLoad() {
   } else if (settings.BgmKind == 2 || settings.BgmKind == 3) {
     StartSongs(settings);
   }
+}
+
+bool SaverForm::HandOver(const std::vector<HandOffFile>& files) {
+  if (!handOff_.Write(files)) return false;
+  // Every bitmap is complete before the renderer reads them.
+  RendererPath = JoinPath(forms::ProgramFolder(), kRendererFileName);
+  std::wstring switches;
+  auto add = [&](const std::wstring& word) { switches += (switches.empty() ? L"" : L" ") + word; };
+  if (g_saverSettings.FillScreen == 1) add(forms::Wide(kFillScreenSwitch));
+  if (slides_) add(forms::Wide(kSlideShowSwitch));
+  if (slides_ && slides_->PicturePerMonitor()) add(forms::Wide(kPicturePerMonitorSwitch));
+  add(forms::Wide(kHandOffSwitch) + L" \"" + handOff_.folder() + L"\"");
+  forms::StartProgram(RendererPath, switches, &renderer_);
+  return true;
+}
+
+void SaverForm::EndWithMessage(const std::string& text) {
+  if (restoresCursor) ShowCursor(g_cursorShowCount != 0);
+  forms::MessageBoxOk(text);
+  forms::EndProgram();
 }
 
 void SaverForm::StartSongs(const SaverSettings& settings) {
@@ -130,6 +185,11 @@ void SaverForm::SongTimer_Timer() {
 }
 
 bool SaverForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message == picturesReadMessage_) {
+    handOff_.ReleaseDesktop();
+    *result = 0;
+    return true;
+  }
   int song = 0;
   bool ended = false;
   if (!songPlayer_ || !songPlayer_->SongOfNotice(message, wParam, lParam, &song, &ended)) return false;
@@ -178,6 +238,8 @@ void SaverForm::OnQueryUnload(bool&, forms::UnloadMode) {
   }
   if (g_saverSettings.BgmKind == 2 && HasMusicExtension(g_saverSettings.BgmFile, "WAV"))
     music::FadeOut(kFadeMs, [&] { music_.WavStop(); });
+  // Nothing of the run stays in the hand-off folder; the kept pictures do.
+  handOff_.RemoveAll(slides_ ? slides_->Names() : std::vector<std::string>{});
   if (restoresCursor) ShowCursor(g_cursorShowCount != 0);
   forms::EndProgram();
 }

@@ -1,6 +1,7 @@
 // Gelmo_S: the saver window.  Never shown; it writes the two hand-off bitmaps,
 // starts the renderer and the music, and ends the program when the renderer's
-// window has gone.
+// window has gone.  A picture file's hand-off bitmap is kept for the next
+// start, which then needs no decoding while the file is unchanged.
 #pragma once
 
 #include <string>
@@ -9,12 +10,11 @@
 #include "scr/music/music.h"
 #include "scr/music/music_win.h"
 #include "scr/music/playlist.h"
+#include "scr/pictures/kept_picture_win.h"
+#include "scr/saver/hand_off_win.h"
 #include "scr/saver/slide_show_win.h"
 
 namespace gelmo {
-
-constexpr char kObjectBitmapPath[] = "C:\\Gelmo01.bmp";
-constexpr char kBackgroundBitmapPath[] = "C:\\Gelmo02.bmp";
 
 class SaverForm : public forms::Form {
  public:
@@ -44,6 +44,16 @@ class SaverForm : public forms::Form {
   // Puts a picture file into Master, upright and reduced to what a screen
   // shows; a file that cannot be loaded changes nothing.
   void LoadIntoMaster(const std::string& file);
+  // The hand-off bitmap of a picture file, to stand at `place` among the
+  // files handed over: the one kept for it while the file is unchanged, else
+  // Master's image once the file is loaded into it (then noted to be kept);
+  // empty when it cannot be loaded.
+  std::vector<std::uint8_t> PictureFileBitmap(const std::string& file, std::size_t place);
+  // Writes the hand-off bitmaps, then starts the renderer; false when no
+  // folder of the user's takes them.
+  bool HandOver(const std::vector<HandOffFile>& files);
+  // Ends the saver before it began: the user is told why.
+  void EndWithMessage(const std::string& text);
   // Master takes the picture's size and the picture; none changes nothing.
   void SetPicture(std::shared_ptr<forms::Picture> picture);
 
@@ -53,6 +63,12 @@ class SaverForm : public forms::Form {
   std::unique_ptr<music::SongListing> songListing_;  // music kind 3, while listing
   std::uint64_t firstSongAt_ = 0;                     // GetTickCount64 when the listing found one
   bool songsStarted_ = false;
+  HandOff handOff_;
+  std::wstring keptFolder_;         // where the kept pictures are, and go
+  UINT picturesReadMessage_ = 0;    // registered kPicturesReadMessage
+  // The picture files decoded at the start, each with its hand-off bitmap's
+  // place among the files handed over: kept once the renderer has started.
+  std::vector<std::pair<KeptRecord, std::size_t>> toKeep_;
   std::unique_ptr<SlideShow> slides_;  // object kind 2 only
   HANDLE renderer_ = nullptr;          // the renderer's process while it runs
   bool rendererShown_ = false;         // its window has been seen

@@ -14,13 +14,13 @@
 #include "scr/pictures/picture_files.h"
 #include "scr/forms/program_names.h"
 #include "scr/forms/text_win.h"
-#include "scr/saver/saver_win.h"
 
 namespace gelmo {
 namespace {
 
-// The next picture is written here, then renamed over the object bitmap.
-constexpr char kNextBitmapPath[] = "C:\\Gelmo01.tmp";
+// The next picture is written under this name, then renamed over the
+// monitor's hand-off bitmap.
+constexpr char kNextBitmapName[] = "Gelmo01.tmp";
 // The renderer reads a new picture at its start and after each hand-over
 // (then fades it in).  For that long the listing pauses and the next picture
 // waits, so that they take no processor time from the first frame or those of
@@ -28,15 +28,21 @@ constexpr char kNextBitmapPath[] = "C:\\Gelmo01.tmp";
 constexpr std::uint64_t kRendererChangeMs = 2500;
 
 // On a thread beside the window thread: the picture file read, upright and
-// reduced as `how` says, and written as a hand-off bitmap; false when it
-// cannot be read or written.
-bool WriteHandOffBitmap(const std::string& file, const pictures::PictureLoad& how, const std::string& bitmap) {
+// reduced as `how` says; null when it cannot be read.
+std::shared_ptr<forms::Picture> ReadPicture(const std::string& file, const pictures::PictureLoad& how) {
   const pictures::PictureThread decoding;  // this thread's own imaging factory, released here
-  std::shared_ptr<forms::Picture> picture = pictures::LoadPicture(file, how);
-  return picture && pictures::SavePictureAsBitmap(*picture, bitmap);
+  return pictures::LoadPicture(file, how);
 }
 
 }  // namespace
+
+std::string MonitorBitmapName(std::size_t screen) { return MonitorBitmapPath(kSheetBitmapName, screen); }
+
+std::vector<std::string> SlideShow::Names() const {
+  std::vector<std::string> names{kNextBitmapName};
+  for (std::size_t screen = 0; screen < screens_.size(); ++screen) names.push_back(MonitorBitmapName(screen));
+  return names;
+}
 
 std::uint32_t ShuffleSeed() {
   wchar_t text[16] = {};
@@ -61,13 +67,14 @@ struct SlideShow::Listing {
 struct SlideShow::Preparing {
   std::size_t screen = 0;
   std::string path;
+  std::wstring bitmap;  // where it is written
   std::atomic<bool> done{false};
   bool ok = false;  // written once done is set
 };
 
 SlideShow::SlideShow(const std::string& folder, std::int32_t seconds, COLORREF background,
-                     std::vector<int> longestSides)
-    : listing_(std::make_shared<Listing>()), order_(ShuffleSeed()), seconds_(seconds), background_(background) {
+                     std::vector<int> longestSides, const HandOff& handOff)
+    : handOff_(handOff), listing_(std::make_shared<Listing>()), order_(ShuffleSeed()), seconds_(seconds), background_(background) {
   for (int side : longestSides) screens_.push_back({side, {}, 0});
   // The decoders' extensions are asked for here, on the window thread.
   std::thread([listing = listing_, folder, extensions = PictureExtensionsOf(pictures::PictureFileExtensions())] {
@@ -147,23 +154,23 @@ bool SlideShow::ChooseFirstPictures() {
   return true;
 }
 
-std::shared_ptr<forms::Picture> SlideShow::First() {
+std::vector<std::shared_ptr<forms::Picture>> SlideShow::First() {
   std::shared_ptr<forms::Picture> first;
-  int firstSide = 0;                                 // the longest side it was read for
-  std::vector<bool> written(screens_.size(), false);  // the other monitors' hand-off bitmaps
+  int firstSide = 0;  // the longest side it was read for
+  std::vector<std::shared_ptr<forms::Picture>> pictures(screens_.size());  // the other monitors'
   for (;;) {
-    if (!ChooseFirstPictures()) return nullptr;
+    if (!ChooseFirstPictures()) return {};
+    pictures.resize(screens_.size());
     if (first && firstSide == screens_[0].longestSide &&
-        std::all_of(written.begin() + 1, written.begin() + std::ptrdiff_t(screens_.size()), [](bool w) { return w; }))
+        std::all_of(pictures.begin() + 1, pictures.end(), [](const auto& picture) { return picture != nullptr; }))
       break;
     // The first pictures and the renderer's start have the machine to themselves.
     listing_->quietUntil = GetTickCount64() + kRendererChangeMs;
-    std::vector<std::pair<std::size_t, std::future<bool>>> others;
+    std::vector<std::pair<std::size_t, std::future<std::shared_ptr<forms::Picture>>>> others;
     for (std::size_t screen = 1; screen < screens_.size(); ++screen)
-      if (!written[screen])
-        others.emplace_back(screen, std::async(std::launch::async, WriteHandOffBitmap, screens_[screen].showing,
-                                               pictures::PictureLoad{background_, screens_[screen].longestSide},
-                                               MonitorBitmapPath(kObjectBitmapPath, screen)));
+      if (!pictures[screen])
+        others.emplace_back(screen, std::async(std::launch::async, ReadPicture, screens_[screen].showing,
+                                               pictures::PictureLoad{background_, screens_[screen].longestSide}));
     if (!first || firstSide != screens_[0].longestSide) {
       firstSide = screens_[0].longestSide;
       first = pictures::LoadPicture(screens_[0].showing, {background_, firstSide});
@@ -173,8 +180,8 @@ std::shared_ptr<forms::Picture> SlideShow::First() {
       }
     }
     for (auto& [screen, done] : others) {
-      written[screen] = done.get();
-      if (!written[screen]) {
+      pictures[screen] = done.get();
+      if (!pictures[screen]) {
         order_.Drop(screens_[screen].showing);
         screens_[screen].showing.clear();
       }
@@ -185,7 +192,8 @@ std::shared_ptr<forms::Picture> SlideShow::First() {
   for (std::size_t i = 0; i < screens_.size(); ++i)
     screens_[i].dueAt = shownAt + std::uint64_t(seconds_) * 1000 * (screens_.size() + i) / screens_.size();
   listing_->quietUntil = prepareFrom_ = shownAt + kRendererChangeMs;
-  return first;
+  pictures[0] = std::move(first);
+  return pictures;
 }
 
 void SlideShow::PrepareNext() {
@@ -199,10 +207,12 @@ void SlideShow::PrepareNext() {
   preparing_ = std::make_shared<Preparing>();
   preparing_->screen = screen;
   preparing_->path = *path;
+  preparing_->bitmap = handOff_.PathOf(kNextBitmapName);
   std::thread([preparing = preparing_, how = pictures::PictureLoad{background_, screens_[screen].longestSide}] {
     // Below the window thread and the renderer: the picture is wanted in seconds, the frames at once.
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
-    preparing->ok = WriteHandOffBitmap(preparing->path, how, kNextBitmapPath);
+    const std::shared_ptr<forms::Picture> picture = ReadPicture(preparing->path, how);
+    preparing->ok = picture && pictures::SavePictureAsBitmap(*picture, preparing->bitmap);
     preparing->done = true;
   }).detach();
 }
@@ -223,8 +233,7 @@ void SlideShow::Tick() {
   if (GetTickCount64() < screen.dueAt) return;
   HWND renderer = FindWindowW(nullptr, forms::Wide(kRendererCaption).c_str());
   // The renderer may still be reading the bitmap before; the next tick tries again.
-  const std::string handOff = MonitorBitmapPath(kObjectBitmapPath, preparing_->screen);
-  if (!renderer || !MoveFileExW(forms::Wide(kNextBitmapPath).c_str(), forms::Wide(handOff).c_str(),
+  if (!renderer || !MoveFileExW(preparing_->bitmap.c_str(), handOff_.PathOf(MonitorBitmapName(preparing_->screen)).c_str(),
                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return;
   PostMessageW(renderer, RegisterWindowMessageW(forms::Wide(kNextPictureMessage).c_str()), preparing_->screen, 0);

@@ -17,6 +17,7 @@
 
 #include "scr/forms/forms_win.h"
 #include "scr/pictures/pictures_win.h"
+#include "scr/saver/hand_off_win.h"
 #include "scr/saver/slide_order.h"
 #include "scr/settings/settings.h"
 
@@ -27,20 +28,28 @@ namespace gelmo {
 // the time and the process.
 std::uint32_t ShuffleSeed();
 
+// The hand-off bitmap's name of monitor `screen` in layout order
+// ("Gelmo01.bmp", "Gelmo01-2.bmp" ...).
+std::string MonitorBitmapName(std::size_t screen);
+
 class SlideShow {
  public:
   // `longestSides`: for each monitor in layout order, the longest side its
   // pictures are reduced to; a single entry where one picture serves them all.
-  SlideShow(const std::string& folder, std::int32_t seconds, COLORREF background, std::vector<int> longestSides);
+  // The next pictures go to the folder of `handOff`.
+  SlideShow(const std::string& folder, std::int32_t seconds, COLORREF background, std::vector<int> longestSides,
+            const HandOff& handOff);
   ~SlideShow();
   SlideShow(const SlideShow&) = delete;
   SlideShow& operator=(const SlideShow&) = delete;
 
-  // The first picture, shuffled among the first ones the listing finds; null
-  // when the folder holds none that can be read.  With a picture per monitor
-  // it is the first monitor's, and the others' are read side by side with it
-  // and written to their hand-off bitmaps.
-  std::shared_ptr<forms::Picture> First();
+  // The first picture of each monitor (a single one where one picture
+  // serves them all), the first shuffled among the first ones the listing
+  // finds, the others read side by side with it; empty when the folder holds
+  // none that can be read.
+  std::vector<std::shared_ptr<forms::Picture>> First();
+  // The hand-off files the show writes: the monitors' and the next picture's.
+  std::vector<std::string> Names() const;
   // Whether each monitor has a picture of its own: on several monitors,
   // unless the folder holds a single picture that can be read.
   bool PicturePerMonitor() const { return screens_.size() > 1; }
@@ -62,6 +71,7 @@ class SlideShow {
   void PrepareNext();
   std::vector<std::string> Showing() const;
 
+  const HandOff& handOff_;
   std::shared_ptr<Listing> listing_;
   std::shared_ptr<Preparing> preparing_;
   SlideOrder order_;

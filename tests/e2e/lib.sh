@@ -22,6 +22,25 @@ wait_window() { gelmo_wait_window "^$1\$" "${2:-30}"; }
 # with none running.
 gelmo_end_programs
 
+# The Unix path of a folder that Windows names by a variable (TEMP, LOCALAPPDATA).
+windows_folder() {
+  "$GELMO_WINE_LOADER" winepath -u "$("$GELMO_WINE_LOADER" cmd /c "echo %$1%" 2>/dev/null | tr -d '\r')" 2>/dev/null |
+    sed 's#/$##'
+}
+
+# A folder made unwritable, as the root of drive C is for a standard user on
+# Windows: chattr +i stops even root from making files in it.  The folders
+# locked are unlocked when the script ends, and when the next one starts
+# (a script stopped at its time limit cannot).
+locked_list=$GELMO_BUILD/e2e-locked-folders
+lock_folder() { echo "$1" >>"$locked_list"; chattr +i "$1" 2>/dev/null; }
+unlock_folders() {
+  [ -f "$locked_list" ] || return 0
+  while IFS= read -r folder; do chattr -i "$folder" 2>/dev/null; done <"$locked_list"
+  rm -f "$locked_list"
+}
+unlock_folders
+
 # Where a window is and how big: "x y width height".
 window_geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}

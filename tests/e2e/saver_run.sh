@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # ゲルモ.scr /s end to end: the hand-off bitmaps for each combination of
-# object and background kinds, the renderer started and watched, the saver
-# ending soon after the renderer's window has gone, and nothing else ending it.
+# object and background kinds, in the user's own folder with the root of
+# drive C unwritable (as it is for a standard user on Windows), nothing of
+# them left after the run and a capture of the desktop gone as soon as the
+# renderer has read it; the picture files kept for the next start; the
+# renderer started and watched, the saver ending soon after the renderer's
+# window has gone, and nothing else ending it.
 #   saver_run.sh PATH-TO-SCR PATH-TO-RENDERER TEST.MP3 TEST.WAV SONGS-FOLDER
 . "$(dirname "$0")/lib.sh"
 scr=$1
@@ -14,7 +18,8 @@ sound_runs=$GELMO_NATIVE_BUILD/tools/gelmo_sound_runs
 drive_c=$(gelmo_drive_c)
 app=$drive_c/gelmo-saver
 rm -rf "$app"; mkdir -p "$app"
-trap 'rm -rf "$app"' EXIT
+catcher=
+trap '[ -z "$catcher" ] || kill "$catcher" 2>/dev/null; unlock_folders; rm -rf "$app"' EXIT
 cp "$scr" "$app/ゲルモ.scr"
 cp "$renderer" "$app/ゲルモ.dll"
 # pictures: the sample landscape (640x480) as BMP and JPEG, the plasma tile (256x256)
@@ -45,15 +50,53 @@ loudest() {  # the largest sample magnitude captured so far, 0..1
 }
 louder_than() { awk -v a="$(loudest)" -v b="$1" 'BEGIN { exit !(a > b) }'; }
 
+# The hand-off folders: the user's own, and the temporary one where that
+# cannot be written.  The root of drive C takes no file, as on Windows.
+handoff=$(windows_folder LOCALAPPDATA)/ゲルモ
+temp_handoff=$(windows_folder TEMP)/ゲルモ
+profile_handoff=  # 2e
+rm -rf "$handoff" "$temp_handoff"
+lock_folder "$drive_c" || echo "skipped: the root of drive C stays writable (chattr +i failed on this file system)"
+
+# Each hand-off bitmap of a run is copied to $caught as soon as it is whole:
+# a capture of the desktop is gone once the renderer has read it.
+caught=$capture/caught
+catch_hand_off() {
+  local file name size
+  while :; do
+    for file in "$handoff"/Gelmo0* "$temp_handoff"/Gelmo0* "$profile_handoff"/Gelmo0*; do
+      name=${file##*/}
+      [ -f "$file" ] && [ ! -f "$caught/$name" ] || continue
+      cp "$file" "$caught/.part" 2>/dev/null || continue
+      size=$(od -An -tu4 -j2 -N4 "$caught/.part" 2>/dev/null | tr -d ' ')
+      [ "$size" = "$(stat -c %s "$caught/.part")" ] || continue
+      mv "$caught/.part" "$caught/$name"
+      echo "${file%/*}" >"$caught/$name.folder"
+    done
+    sleep 0.01
+  done
+}
 saver_pid=
 renderer_wid=
 start_saver() {  # ARGUMENTS...
-  rm -f "$drive_c/Gelmo01.bmp" "$drive_c/Gelmo02.bmp"
-  # Wine's cursor trace shows each ShowCursor call with its thread.
-  WINEDEBUG=-all,+cursor "$GELMO_WINE_LOADER" 'C:\gelmo-saver\ゲルモ.scr' "$@" >/dev/null 2>"$capture/trace" &
+  rm -rf "$caught"; mkdir -p "$caught"
+  touch "$capture/started"
+  catch_hand_off & catcher=$!
+  # Wine's cursor trace shows each ShowCursor call with its thread; its
+  # imaging trace, each decoder made.
+  WINEDEBUG=-all,+cursor,+wincodecs "$GELMO_WINE_LOADER" 'C:\gelmo-saver\ゲルモ.scr' "$@" >/dev/null 2>"$capture/trace" &
   saver_pid=$!
   renderer_wid=$(wait_window Gelmo_VC)
   [ -n "$renderer_wid" ]
+}
+# Files of the run written since it started anywhere in the prefix, as large
+# as a capture of the screen can be (registry files aside).
+large_files_since_start() { find "$WINEPREFIX" -newer "$capture/started" -type f -size +1M ! -name '*.reg'; }
+# A capture of the desktop goes once the renderer has read it (within 5 s of its window).
+capture_gone() {
+  local i
+  for ((i = 0; i < 50; i++)); do [ -z "$(large_files_since_start)" ] && return 0; sleep 0.1; done
+  return 1
 }
 
 # Escape in the renderer; the saver must follow within its 500 ms watch (and
@@ -73,7 +116,10 @@ end_saver() {  # CASE [SECONDS]
   check "$1: saver ends after the renderer's window has gone" test $ended = yes
   check "$1: ... within ${2:-1.0} s of it" elapsed_below "$gone_at" "$(now)" "${2:-1.0}"
   wait "$saver_pid" 2>/dev/null
-  check "$1: hand-off bitmaps stay on disk" test -f "$drive_c/Gelmo01.bmp" -a -f "$drive_c/Gelmo02.bmp"
+  kill "$catcher" 2>/dev/null; wait "$catcher" 2>/dev/null
+  check "$1: the hand-off bitmaps were in the user's folder" test "$(cat "$caught/Gelmo01.bmp.folder" 2>/dev/null)" = "${3:-$handoff}"
+  check "$1: nothing of the run is left in the hand-off folders" \
+    eval '[ -z "$(ls "$handoff" "$temp_handoff" "$profile_handoff" 2>/dev/null | grep "^Gelmo")" ]'
 }
 
 # Calls that show the cursor again: the renderer's one at Escape, plus the
@@ -86,7 +132,7 @@ saver_hid_first() {  # the first call of all is the saver's hiding one, and that
     test "$(grep -c "^$tid:trace:cursor:NtUserShowCursor 1," "$capture/trace")" = 1
 }
 
-bitmap() { "$info" "$drive_c/$1" "${@:2}"; }
+bitmap() { "$info" "$caught/$1" "${@:2}"; }
 screen=$(xwininfo -root | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w, h}')
 window_size() { [ -n "$renderer_wid" ] && window_geometry "$renderer_wid" | cut -d' ' -f3,4; }
 
@@ -94,12 +140,14 @@ window_size() { [ -n "$renderer_wid" ] && window_geometry "$renderer_wid" | cut 
 write_settings 0 "" 1 "" 0
 check "desktop/desktop: renderer window appears" start_saver /s
 check "desktop/desktop: object bitmap is the screen ($screen)" test "$(bitmap Gelmo01.bmp | cut -d' ' -f1,2)" = "$screen"
-check "desktop/desktop: background bitmap is the same snapshot" cmp -s "$drive_c/Gelmo01.bmp" "$drive_c/Gelmo02.bmp"
+check "desktop/desktop: background bitmap is the same snapshot" cmp -s "$caught/Gelmo01.bmp" "$caught/Gelmo02.bmp"
+check "desktop/desktop: the snapshot is gone once the renderer has read it" capture_gone
 check "desktop/desktop: the renderer keeps its 1024x768 window" test "$(window_size)" = "1024 768"
 xdotool windowfocus "$renderer_wid" 2>/dev/null; xdotool key a space Return 2>/dev/null
 xdotool mousemove 300 300 click 1 mousemove 600 500 2>/dev/null; sleep 1.5
 check "desktop/desktop: keys and mouse end neither program" kill -0 "$saver_pid"
 end_saver desktop/desktop
+check "desktop/desktop: no file in the prefix holds the snapshot after the run" test -z "$(large_files_since_start)"
 check "desktop/desktop (/s): the saver hid the cursor and gave it back once" saver_hid_first
 check "desktop/desktop (/s): two calls show the cursor (renderer, saver)" test "$(cursor_shows)" = 2
 
@@ -107,8 +155,80 @@ check "desktop/desktop (/s): two calls show the cursor (renderer, saver)" test "
 write_settings 1 'C:\gelmo-saver\object.jpg' 1 "" 0
 check "picture/desktop: renderer window appears" start_saver /s
 check "picture/desktop: object bitmap holds the whole picture (640 480)" test "$(bitmap Gelmo01.bmp | cut -d' ' -f1,2)" = "640 480"
-check "picture/desktop: background bitmap is the object picture, not the desktop" cmp -s "$drive_c/Gelmo01.bmp" "$drive_c/Gelmo02.bmp"
+check "picture/desktop: background bitmap is the object picture, not the desktop" cmp -s "$caught/Gelmo01.bmp" "$caught/Gelmo02.bmp"
 end_saver picture/desktop
+
+# 2c. a start that remembers: the picture file's reduced hand-off bitmap is
+# kept beside a record of the file, and the next start hands it over without
+# making a decoder.  A kept bitmap cut short, a folder in its place, a record
+# that does not parse, or a changed picture file mean a normal decode: the
+# right picture, never a half or stale one.
+cp "$caught/Gelmo01.bmp" "$capture/object-as-read.bmp"
+kept_bitmap() { grep -l 'object\.jpg' "$handoff"/kept-*.txt 2>/dev/null | sed 's/\.txt$/.bmp/'; }
+decoders() { grep -c 'CreateDecoderFrom' "$capture/trace"; }
+check "kept picture: the first start kept the picture file's bitmap" test -f "$(kept_bitmap)"
+kept=$(kept_bitmap)
+remembered_start() {  # CASE DECODERS: the sheet is the picture as first read, with DECODERS decoders made
+  check "$1: renderer window appears" start_saver /s
+  check "$1: the sheet is the picture as first read" cmp -s "$caught/Gelmo01.bmp" "$capture/object-as-read.bmp"
+  local made; made=$(decoders)
+  check "$1: $2 decoder(s) made (made $made)" test "$made" "$([ "$2" = 0 ] && echo = || echo -gt)" 0
+  end_saver "$1"
+}
+remembered_start "kept picture, second start" 0
+truncate -s 100000 "$kept"
+remembered_start "kept picture cut short" some
+check "kept picture cut short: it is kept whole again" cmp -s "$kept" "$capture/object-as-read.bmp"
+rm -f "$kept"; mkdir "$kept"
+remembered_start "kept picture replaced by a folder" some
+rmdir "$kept"
+remembered_start "kept picture, kept again once the folder went" some
+printf 'gelmo kept picture\nsource C:\\other.jpg\n' >"${kept%.bmp}.txt"
+remembered_start "kept picture, its record damaged" some
+chmod a-w "$kept"
+remembered_start "kept picture, read-only" 0
+cp "$app/object.jpg" "$capture/object.jpg"
+convert "$app/back.bmp" "$app/object.jpg"  # another picture under the same name
+check "kept picture, read-only, the file changed: renderer window appears" start_saver /s
+check "kept picture, read-only, the file changed: the sheet is the new picture (256 256)" \
+  test "$(bitmap Gelmo01.bmp | cut -d' ' -f1,2)" = "256 256"
+end_saver "kept picture, the file changed"
+check "kept picture, the file changed: the new picture is kept in its place" cmp -s "$kept" "$caught/Gelmo01.bmp"
+cp "$capture/object.jpg" "$app/object.jpg"
+
+# 2d. the user's folder unwritable: the hand-off goes to the temporary
+# folder; that too unwritable: a message says so, and no renderer starts
+lock_folder "$handoff"
+check "user folder unwritable: renderer window appears" start_saver /s
+check "user folder unwritable: the sheet is the picture (640 480)" test "$(bitmap Gelmo01.bmp | cut -d' ' -f1,2)" = "640 480"
+end_saver "user folder unwritable" 1.0 "$temp_handoff"
+lock_folder "$temp_handoff"
+"$GELMO_WINE_LOADER" 'C:\gelmo-saver\ゲルモ.scr' /s >/dev/null 2>&1 &
+saver_pid=$!
+message=$(wait_window 'ゲルモ' 20)
+check "no folder writable: a message says the saver cannot start" test -n "$message"
+check "no folder writable: no renderer starts" eval '! gelmo_find_window "^Gelmo_VC\$"'
+xdotool windowfocus "$message" key Return 2>/dev/null
+wait_gone "$saver_pid" 5 && ended=yes || ended=no
+check "no folder writable: the saver ends with the message" test $ended = yes
+gelmo_end_programs; wait "$saver_pid" 2>/dev/null
+unlock_folders
+lock_folder "$drive_c"
+
+# 2e. a profile whose path holds letters code page 932 lacks (a Korean user
+# name on a Japanese system): the hand-off reaches the renderer all the same
+shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
+local_appdata=$("$GELMO_WINE_LOADER" reg query "$shell_folders" /v 'Local AppData' 2>/dev/null | tr -d '\r' |
+  sed -n 's/.*REG_EXPAND_SZ *//p')
+"$GELMO_WINE_LOADER" reg add "$shell_folders" /v 'Local AppData' /t REG_EXPAND_SZ /d 'C:\gelmo-saver\김민수' /f >/dev/null 2>&1
+profile_handoff=$app/김민수/ゲルモ
+mkdir -p "$app/김민수"
+check "a profile named in letters 932 lacks: renderer window appears" start_saver /s
+check "a profile named in letters 932 lacks: the sheet is the picture (640 480)" \
+  test "$(bitmap Gelmo01.bmp | cut -d' ' -f1,2)" = "640 480"
+end_saver "a profile named in letters 932 lacks" 1.0 "$profile_handoff"
+"$GELMO_WINE_LOADER" reg add "$shell_folders" /v 'Local AppData' /t REG_EXPAND_SZ /d "$local_appdata" /f >/dev/null 2>&1
+rm -rf "$app/김민수"
 
 # 2b. a portrait phone photo, stored on its side with the EXIF tag that turns
 # it upright (orientation 6): the sheet is upright, red above blue, and
@@ -131,6 +251,7 @@ check "desktop/picture: renderer window appears" start_saver /s
 check "desktop/picture: object bitmap is the screen" test "$(bitmap Gelmo01.bmp | cut -d' ' -f1,2)" = "$screen"
 check "desktop/picture: background bitmap is the picture (256 256)" test "$(bitmap Gelmo02.bmp 0,0 | cut -d' ' -f1,2)" = "256 256"
 check "desktop/picture: ... with the picture's pixels" test "$(bitmap Gelmo02.bmp 0,0 | cut -d' ' -f3)" = "$("$info" "$app/back.bmp" 0,0 | cut -d' ' -f3)"
+check "desktop/picture: the snapshot is gone once the renderer has read it" capture_gone
 end_saver desktop/picture
 
 # 4. plain red background at the work surface's size; empty command line

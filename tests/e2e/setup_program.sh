@@ -78,7 +78,9 @@ quiet_uninstall() {  # FOLDER CASE
   local dir=$1 case=$2 unix command
   unix=$(unix_path "$dir")
   command=$(value "$entry" QuietUninstallString)
-  : >"$drive_c/Gelmo01-2.bmp"  # as a saver on two monitors leaves it
+  : >"$drive_c/Gelmo01-2.bmp"  # as a saver on two monitors of an earlier version leaves it
+  local kept; kept=$(unix_path "$local_app\\ゲルモ")
+  mkdir -p "$kept"; : >"$kept/kept-0123456789abcdef.bmp"  # as a saver leaves a kept picture
   [[ $command =~ ^\"([^\"]+)\"\ (.*)$ ]]
   wine "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
   gelmo_wineserver -w
@@ -87,8 +89,8 @@ quiet_uninstall() {  # FOLDER CASE
   check "$case: ... and the Apps & Features entry" eval '! wine reg query "$entry" >/dev/null'
   check "$case: ... and puts the previous screen saver back" \
     eval '[ "$(value "$desk" SCRNSAVE.EXE)" = "$previous" ] && [ "$(value "$desk" ScreenSaveActive)" = 0 ]'
-  check "$case: ... and the hand-off bitmaps" \
-    eval '! test -e "$drive_c/Gelmo01.bmp" -o -e "$drive_c/Gelmo02.bmp" -o -e "$drive_c/Gelmo01-2.bmp"'
+  check "$case: ... and the hand-off bitmaps, the kept pictures with them" \
+    eval '! test -e "$drive_c/Gelmo01.bmp" -o -e "$drive_c/Gelmo02.bmp" -o -e "$drive_c/Gelmo01-2.bmp" -o -e "$kept"'
 }
 
 # 1, 2: a silent install into the default folder.

@@ -1,9 +1,10 @@
 // Any command line: one of the five modes, a host window only for a preview,
-// and a switch of at most one (double-byte) character.
+// and a switch of at most one (double-byte) character; a switch's value.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "scr/forms/command_line.h"
 #include "scr/start/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -24,5 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (gelmo::CommandSwitch(line).size() > 2) std::abort();
   gelmo::ValToInt32(line);
+  // A value is a part of the line, and holds no quote.
+  if (const auto value = gelmo::SwitchValue(line, "/handoff"))
+    if (value->size() > line.size() || value->find('"') != std::string::npos) std::abort();
   return 0;
 }

@@ -1,6 +1,7 @@
 // The size picture files claim in their headers and the pictures'
 // orientation, read from made-up bytes, the orientation applied, and the
-// pictures' reduction to the size the saver shows them at.
+// pictures' reduction to the size the saver shows them at, and the records
+// of the kept pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "scr/pictures/kept_picture.h"
 #include "scr/pictures/picture_header.h"
 #include "scr/pictures/picture_orientation.h"
 #include "scr/pictures/picture_reduction.h"
@@ -603,6 +605,84 @@ TEST(PictureReduction, SameSizeIsThePictureItself) {
   std::mt19937 random(5);
   const Bytes source = Picture(13, 9, [&](int, int) { return std::uint32_t(random()); });
   EXPECT_EQ(Reduce(source, 13, 9, 13, 9), source);
+}
+
+KeptRecord SampleRecord() {
+  KeptRecord r;
+  r.source = "C:\\Users\\김\\Pictures\\旅行 2019.jpg";
+  r.sourceBytes = 7340032;
+  r.sourceWritten = 133090848000000000ull;
+  r.longestSide = 2048;
+  r.background = 0x102030;
+  r.bitmapBytes = 12582966;
+  r.bitmapCheck = 0x0123456789abcdefull;
+  return r;
+}
+
+// A record is taken only whole and as written: any field lost, cut, doubled
+// or out of its range means the picture is decoded again.
+TEST(KeptPicture, RecordsReadBackOnlyWhole) {
+  const KeptRecord r = SampleRecord();
+  const std::string text = FormatKeptRecord(r);
+  const std::optional<KeptRecord> back = ParseKeptRecord(text);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->SamePictureAs(r));
+  EXPECT_EQ(back->bitmapBytes, r.bitmapBytes);
+  EXPECT_EQ(back->bitmapCheck, r.bitmapCheck);
+
+  for (std::size_t cut = 0; cut < text.size(); ++cut) EXPECT_FALSE(ParseKeptRecord(text.substr(0, cut))) << cut;
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string changed = text;
+    changed.replace(changed.find(from), from.size(), to);
+    return ParseKeptRecord(changed);
+  };
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"side 2048", "side 0"}, {"side 2048", "side -1"}, {"version 1", "version 2"},
+           {"background 1056816", "background 16777216"}, {"bytes 7340032", "bytes 7340032x"},
+           {"bytes 7340032", "bytes 99999999999999999999"}, {"check 0123456789abcdef", "check 0123456789ABCDEF"},
+           {"check 0123456789abcdef", "check 0123456789abcde"}, {"source C", "source\tC"}, {"\n", "\r\n"},
+           {"gelmo kept picture", "gelmo kept pictures"}, {"kept ", "kept  "}, {"written", "Written"}})
+    EXPECT_FALSE(with(from, to)) << from << " -> " << to;
+  EXPECT_FALSE(ParseKeptRecord(text + text));
+  EXPECT_FALSE(ParseKeptRecord(""));
+
+  // Any difference in what the picture is read from or how is another picture.
+  for (auto change : std::vector<std::function<void(KeptRecord&)>>{
+           [](KeptRecord& k) { k.source += "x"; }, [](KeptRecord& k) { ++k.sourceBytes; },
+           [](KeptRecord& k) { ++k.sourceWritten; }, [](KeptRecord& k) { k.longestSide = 1024; },
+           [](KeptRecord& k) { k.background = 0; }, [](KeptRecord& k) { ++k.version; }}) {
+    KeptRecord other = r;
+    change(other);
+    EXPECT_FALSE(other.SamePictureAs(r));
+  }
+  KeptRecord otherSide = r;
+  otherSide.longestSide = 1024;
+  EXPECT_NE(KeptStem(otherSide), KeptStem(r));
+  EXPECT_EQ(KeptStem(r).rfind(kKeptPrefix, 0), 0u);
+}
+
+TEST(KeptPicture, ChecksumSeesEveryChangedOrMissingByte) {
+  std::mt19937 random(11);
+  Bytes bitmap(4099);
+  for (auto& b : bitmap) b = std::uint8_t(random());
+  const std::uint64_t whole = KeptCheck(bitmap.data(), bitmap.size());
+  EXPECT_NE(KeptCheck(bitmap.data(), bitmap.size() - 1), whole);
+  for (std::size_t i = 0; i < bitmap.size(); i += 97) {
+    Bytes changed = bitmap;
+    changed[i] ^= 1;
+    EXPECT_NE(KeptCheck(changed.data(), changed.size()), whole) << i;
+  }
+  Bytes swapped = bitmap;
+  std::swap(swapped[8], swapped[16]);
+  if (swapped != bitmap) EXPECT_NE(KeptCheck(swapped.data(), swapped.size()), whole);
+}
+
+TEST(KeptPicture, LeastRecentlyUsedGoFirst) {
+  const std::vector<KeptEntry> entries = {{"a", 30, 5}, {"b", 30, 1}, {"c", 30, 9}, {"d", 30, 3}};
+  EXPECT_EQ(KeptToRemove(entries, 120), std::vector<std::string>{});
+  EXPECT_EQ(KeptToRemove(entries, 119), std::vector<std::string>{"b"});
+  EXPECT_EQ(KeptToRemove(entries, 60), (std::vector<std::string>{"b", "d"}));
+  EXPECT_EQ(KeptToRemove(entries, 0), (std::vector<std::string>{"b", "d", "a", "c"}));
 }
 
 }  // namespace

@@ -21,5 +21,25 @@ TEST(ProgramArguments, FollowTheProgramName) {
   for (const auto& c : cases) EXPECT_EQ(ArgumentsAfterProgramName(c.line), c.arguments) << c.line;
 }
 
+// The renderer's hand-off folder, as the saver writes it: a quoted path that
+// may hold blanks, after the other switches.
+TEST(ProgramArguments, SwitchValueIsTheNextArgumentOrTheQuotedText) {
+  const struct { const char* arguments; const char* value; } cases[] = {
+      {"/fill /handoff \"C:\\Users\\김 민수\\AppData\\Local\\ゲルモ\"", "C:\\Users\\김 민수\\AppData\\Local\\ゲルモ"},
+      {"/HANDOFF\tC:\\x /slides", "C:\\x"},
+      {"/handoff \"\" /fill", ""},
+      {"/handoff", nullptr},                 // no value
+      {"/handoff \"C:\\unclosed", nullptr},  // no closing quote
+      {"/handoffs C:\\x", nullptr},          // another switch
+      {"x/handoff C:\\x", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> value = SwitchValue(c.arguments, "/handoff");
+    ASSERT_EQ(value.has_value(), c.value != nullptr) << c.arguments;
+    if (value) EXPECT_EQ(*value, c.value) << c.arguments;
+  }
+}
+
 }  // namespace
 }  // namespace gelmo
