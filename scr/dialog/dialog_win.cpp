@@ -1,5 +1,6 @@
 #include "scr/dialog/dialog_win.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
@@ -221,6 +222,12 @@ bool Choosers::PickFolder(HWND owner, const std::wstring& start, std::wstring* c
 // ---- layout --------------------------------------------------------------------
 
 SettingsDialog::SettingsDialog(Choosers& choosers) : choosers_(choosers) {
+  // The program's manifest asks for Common Controls 6: its combo box, drawn
+  // in the system's visual style, is a class of comctl32, which registers it
+  // here, before the first window of that class is made.  (Without that
+  // version, the call fails and the combo boxes are user32's.)
+  const INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&classes);
   SetCaption(kDialogCaption);
   border = forms::Border::kFixedSingle;
   minButton = false;

@@ -316,6 +316,17 @@ TEST_F(Dialog, RepeatBoxShowsTheTrackAndListsEmptyThenOneToThirty) {
     EXPECT_STREQ(item, "1");
     SendMessageA(box, CB_GETLBTEXT, 30, LPARAM(item));
     EXPECT_STREQ(item, "30");
+    // The program's manifest asks for Common Controls 6, so the box is theirs
+    // (drawn in the system's visual style), not user32's: its window
+    // procedure lies in comctl32.  (Wine's comctl32 answers DllGetVersion
+    // with 5 even then, so it is the file that tells.)
+    HMODULE owner = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(GetWindowLongPtrW(box, GWLP_WNDPROC)), &owner);
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(owner, path, MAX_PATH);
+    const wchar_t* file = wcsrchr(path, L'\\');
+    EXPECT_EQ(_wcsicmp(file ? file + 1 : path, L"comctl32.dll"), 0) << forms::Narrow(path);
     dialog->Unload();
   }
 }
