@@ -26,10 +26,6 @@ SaverForm::SaverForm(Music& music) : music_(music) {
   picturesReadMessage_ = RegisterWindowMessageW(forms::Wide(kPicturesReadMessage).c_str());
 }
 
-void SaverForm::LoadIntoMaster(const std::string& file) {
-  SetPicture(pictures::LoadPicture(file, {Master.backColour(), pictures::kLongestPictureSide}));
-}
-
 // The whole picture, at its own size, goes to the renderer.
 void SaverForm::SetPicture(std::shared_ptr<forms::Picture> picture) {
   if (!picture) return;

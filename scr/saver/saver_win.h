@@ -41,13 +41,11 @@ class SaverForm : public forms::Form {
   void SongTimer_Timer();
   void Timer2_Timer();
   void Timer3_Timer();
-  // Puts a picture file into Master, upright and reduced to what a screen
-  // shows; a file that cannot be loaded changes nothing.
-  void LoadIntoMaster(const std::string& file);
   // The hand-off bitmap of a picture file, to stand at `place` among the
   // files handed over: the one kept for it while the file is unchanged, else
-  // Master's image once the file is loaded into it (then noted to be kept);
-  // empty when it cannot be loaded.
+  // Master's image once the file is loaded into it, upright and reduced to
+  // what a screen shows (then noted to be kept); empty when it cannot be
+  // loaded, and Master is as it was.
   std::vector<std::uint8_t> PictureFileBitmap(const std::string& file, std::size_t place);
   // Writes the hand-off bitmaps, then starts the renderer; false when no
   // folder of the user's takes them.
