@@ -120,8 +120,8 @@ TEST(StartUp, PreviewForAHandleThatIsNoWindowEnds) {
 
 // What Explorer and the system's screen saver list read from the programs.
 // Neither program has a manifest that asks for an execution level: with one,
-// Windows would no longer redirect a standard user's hand-off bitmaps at C:\
-// to their VirtualStore, and every write there would fail.
+// Windows would no longer redirect a standard user's settings file of an
+// install in System32 to their VirtualStore, and every save there would fail.
 TEST(StartUp, ProgramsCarryTheBuildsVersionAndTheSaverItsListedName) {
   for (const wchar_t* program : {L"" GELMO_SCR_EXE, L"" GELMO_RENDERER_EXE}) {
     HMODULE module = LoadLibraryExW(program, nullptr, LOAD_LIBRARY_AS_DATAFILE);
