@@ -10,6 +10,7 @@
 #include <deque>
 #include <future>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,7 @@ unsigned char g_keyDown[256] = {};
 std::vector<Viewport> g_monitorViewports;
 bool g_swapIntervalGranted = false;
 UINT g_nextPictureMessage = 0;  // registered kNextPictureMessage
+bool g_slideShow = false;       // the saver changes the sheet's picture: the keys steer it
 
 // A change of a sheet's picture, from the saver's message to the end of the
 // fade.  The new bitmap is read and its mipmap chain made on a thread of its
@@ -152,6 +154,60 @@ int DisplayHertz() {
   return EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode) ? int(mode.dmDisplayFrequency) : 0;
 }
 
+// The key that steers the show, for a key of the keyboard; nothing for the
+// others.  The pictures' keys steer only a show of a folder's pictures
+// (Enter also a picture file's, which the saver tells apart); the media keys
+// steer the music whatever shows.
+std::optional<ShowKey> ShowKeyOfKey(WPARAM key) {
+  switch (key) {
+    case VK_RIGHT:
+    case VK_NEXT:
+      return g_slideShow ? std::optional(ShowKey::kNext) : std::nullopt;
+    case VK_LEFT:
+    case VK_PRIOR:
+      return g_slideShow ? std::optional(ShowKey::kPrevious) : std::nullopt;
+    case VK_SPACE:
+      return g_slideShow ? std::optional(ShowKey::kPause) : std::nullopt;
+    case VK_DELETE:
+      return g_slideShow ? std::optional(ShowKey::kHide) : std::nullopt;
+    case VK_RETURN:
+      return ShowKey::kOpen;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<ShowKey> ShowKeyOfCommand(int command) {
+  switch (command) {
+    case APPCOMMAND_MEDIA_PLAY_PAUSE:
+    case APPCOMMAND_MEDIA_PLAY:
+    case APPCOMMAND_MEDIA_PAUSE:
+      return ShowKey::kPlayPause;
+    case APPCOMMAND_MEDIA_NEXTTRACK:
+      return ShowKey::kNextSong;
+    default:
+      return std::nullopt;
+  }
+}
+
+void EndRun();
+
+// The saver owns the show and the music: it is told of the key.  For Enter
+// it answers whether it opened the picture's folder; then the show ends, and
+// the folder's window may come to the front.
+void TellSaver(ShowKey key) {
+  HWND saver = FindWindowW(nullptr, forms::Wide(kSaverCaption).c_str());
+  if (!saver) return;
+  const UINT message = RegisterWindowMessageW(forms::Wide(kShowKeyMessage).c_str());
+  if (key != ShowKey::kOpen) {
+    PostMessageW(saver, message, WPARAM(key), 0);
+    return;
+  }
+  AllowSetForegroundWindow(ASFW_ANY);
+  DWORD_PTR opened = 0;
+  if (SendMessageTimeoutW(saver, message, WPARAM(key), 0, SMTO_ABORTIFHUNG, 5000, &opened) && opened == 1) EndRun();
+}
+
 void Repaint(HWND window) {
   // Lowers the cursor's display count at every repaint, so it stays hidden.
   ShowCursor(FALSE);
@@ -161,11 +217,7 @@ void Repaint(HWND window) {
   g_time = SecondsSinceStart();
 
   if (g_keyDown[VK_ESCAPE]) {
-    g_running = 0;
-    ShutdownScene();
-    ReleaseContext();
-    PostQuitMessage(0);
-    ShowCursor(TRUE);
+    EndRun();
     return;
   }
   AdvancePictureChange();
@@ -175,6 +227,16 @@ void Repaint(HWND window) {
     DrawSceneInViewports(g_monitorViewports);
   SwapBuffers(g_hdc);
   ValidateRect(window, nullptr);
+}
+
+// The end of the run, as at Escape.
+void EndRun() {
+  if (!g_running) return;
+  g_running = 0;
+  ShutdownScene();
+  ReleaseContext();
+  PostQuitMessage(0);
+  ShowCursor(TRUE);
 }
 
 ScreenRect VirtualScreen() {
@@ -233,7 +295,20 @@ LRESULT CALLBACK RendererWndProc(HWND window, UINT message, WPARAM wParam, LPARA
       return 0;
     case WM_KEYDOWN:
       g_keyDown[wParam & 0xFF] = 1;
-      return 0;
+      // A key held down steers once.  Every other key goes on to the system:
+      // a media key comes back as WM_APPCOMMAND, the volume keys reach the
+      // system's volume.
+      if (const std::optional<ShowKey> key = ShowKeyOfKey(wParam)) {
+        if (!(lParam & (1 << 30))) TellSaver(*key);
+        return 0;
+      }
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_APPCOMMAND:
+      if (const std::optional<ShowKey> key = ShowKeyOfCommand(GET_APPCOMMAND_LPARAM(lParam))) {
+        TellSaver(*key);
+        return TRUE;
+      }
+      return DefWindowProcA(window, message, wParam, lParam);
     case WM_KEYUP:
       g_keyDown[wParam & 0xFF] = 0;
       return 0;
@@ -292,7 +367,8 @@ int RendererMain(HINSTANCE instance) {
   // The saver may let go of what it handed over (a capture of the desktop).
   if (HWND saver = FindWindowW(nullptr, forms::Wide(kSaverCaption).c_str()))
     PostMessageW(saver, RegisterWindowMessageW(forms::Wide(kPicturesReadMessage).c_str()), 0, 0);
-  if (HasSwitchWord(arguments, kSlideShowSwitch)) {
+  g_slideShow = HasSwitchWord(arguments, kSlideShowSwitch);
+  if (g_slideShow) {
     // The first change's texture memory, made now and not in a frame of it.
     g_nextSheetTexture.Create(kSheetBitmapPath);
     AllocateLevelsLike(g_sheetTexture, g_nextSheetTexture);

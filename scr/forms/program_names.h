@@ -35,6 +35,19 @@ constexpr char kBackdropBitmapName[] = "Gelmo02.bmp";
 // Posted by the renderer to the saver's window once it has read the hand-off
 // bitmaps of its start: a capture of the desktop among them goes at once.
 constexpr char kPicturesReadMessage[] = "Gelmo_PicturesRead";
+// Sent or posted by the renderer to the saver's window for a key that
+// steers the show, the ShowKey in wParam.  kOpen is sent, and answered 1
+// when the saver has opened the picture's folder: the renderer then ends.
+constexpr char kShowKeyMessage[] = "Gelmo_ShowKey";
+enum class ShowKey : int {
+  kNext = 1,   // the next picture now
+  kPrevious,   // the picture shown before
+  kPause,      // the changes paused, or going on again
+  kHide,       // the picture hidden for good, the next one at once
+  kOpen,       // the show ends, and the picture's folder opens with it selected
+  kPlayPause,  // the music paused, or going on where it stopped
+  kNextSong,   // the next song of the round now
+};
 constexpr char kHomePage[] = "https://gelmo.example.jp/";  // the settings dialog's link
 
 }  // namespace gelmo

@@ -62,6 +62,30 @@ bool StartProgram(const std::string& path, const std::wstring& arguments, HANDLE
   return true;
 }
 
+bool ShowInFolder(const std::string& path) {
+  std::wstring file = Wide(path);
+  const DWORD length = GetLongPathNameW(file.c_str(), nullptr, 0);
+  std::wstring longName(length, L'\0');
+  if (length > 0 && GetLongPathNameW(file.c_str(), longName.data(), length) == length - 1) {
+    longName.resize(length - 1);
+    file = longName;
+  }
+  wchar_t windows[MAX_PATH] = {};
+  const UINT size = GetWindowsDirectoryW(windows, MAX_PATH);
+  if (size == 0 || size >= MAX_PATH) return false;
+  const std::wstring explorer = std::wstring(windows) + L"\\explorer.exe";
+  std::wstring commandLine = L"\"" + explorer + L"\" /select,\"" + file + L"\"";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(explorer.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
+    return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
 bool DeclareDpiAware() {
   // SetProcessDpiAwarenessContext came with Windows 10 1703; it is looked up
   // so that the program still starts on older systems.

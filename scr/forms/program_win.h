@@ -26,6 +26,9 @@ std::string ProgramFolder();
 // started.  With `process`, the started process's handle is given there (the
 // caller closes it).
 bool StartProgram(const std::string& path, const std::wstring& arguments = {}, HANDLE* process = nullptr);
+// Opens the file's folder in Explorer with the file selected (its long
+// name, where the path is a short form); false when Explorer cannot be started.
+bool ShowInFolder(const std::string& path);
 // Declares the process DPI-aware, so that on a scaled display it sees and
 // draws the monitors' own pixels: per monitor where the system knows that,
 // otherwise system-wide.  Must come before the process's first window.

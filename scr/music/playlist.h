@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "scr/saver/slide_order.h"
+#include "scr/show/slide_order.h"
 
 namespace gelmo {
 

@@ -24,6 +24,7 @@ SaverForm::SaverForm(Music& music) : music_(music) {
   Timer3.onTimer = [this] { Timer3_Timer(); };
   SlideTimer.onTimer = [this] { slides_->Tick(); };
   picturesReadMessage_ = RegisterWindowMessageW(forms::Wide(kPicturesReadMessage).c_str());
+  showKeyMessage_ = RegisterWindowMessageW(forms::Wide(kShowKeyMessage).c_str());
 }
 
 // The whole picture, at its own size, goes to the renderer.
@@ -72,12 +73,11 @@ void SaverForm::OnLoad() {
         longestSides.push_back(std::min(std::max(monitor.width, monitor.height), pictures::kLongestPictureSide));
     if (longestSides.size() < 2) longestSides = {pictures::kLongestPictureSide};
     slides_ = std::make_unique<SlideShow>(settings.SlideFolder, settings.SlideSeconds, Master.backColour(),
-                                          std::move(longestSides), handOff_);
-    std::vector<std::shared_ptr<forms::Picture>> first = slides_->First();
-    if (!first.empty()) SetPicture(first[0]);
-    files[0].bytes = ImageFile(Master);
+                                          std::move(longestSides), handOff_, keptFolder_);
+    std::vector<std::vector<std::uint8_t>> first = slides_->First();
+    files[0].bytes = first.empty() ? ImageFile(Master) : std::move(first[0]);  // none readable: black
     for (std::size_t monitor = 1; monitor < first.size(); ++monitor)
-      files.push_back({MonitorBitmapName(monitor), pictures::BitmapFileOf(*first[monitor])});
+      files.push_back({MonitorBitmapName(monitor), std::move(first[monitor])});
   } else if (settings.ObjKind != 0) {
     files[0].bytes = PictureFileBitmap(settings.ObjFile(), 0);
     if (files[0].bytes.empty()) files[0].bytes = ImageFile(Master);  // what Master holds: black
@@ -186,6 +186,10 @@ bool SaverForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     *result = 0;
     return true;
   }
+  if (message == showKeyMessage_) {
+    *result = ShowKeyPressed(static_cast<ShowKey>(wParam)) ? 1 : 0;
+    return true;
+  }
   int song = 0;
   bool ended = false;
   if (!songPlayer_ || !songPlayer_->SongOfNotice(message, wParam, lParam, &song, &ended)) return false;
@@ -195,6 +199,26 @@ bool SaverForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     playlist_->Failed(song);
   *result = 0;
   return true;
+}
+
+bool SaverForm::ShowKeyPressed(ShowKey key) {
+  switch (key) {
+    case ShowKey::kOpen: {
+      // The picture on show, in its folder; a capture of the desktop has none.
+      const std::string picture = slides_ ? slides_->DuePicture()
+                                  : g_saverSettings.ObjKind == 1 ? g_saverSettings.ObjFile() : std::string();
+      return !picture.empty() && forms::ShowInFolder(picture);
+    }
+    case ShowKey::kPlayPause:
+      MusicPlayPause();
+      return false;
+    case ShowKey::kNextSong:
+      MusicNextTrack();
+      return false;
+    default:
+      if (slides_) slides_->Steer(key);
+      return false;
+  }
 }
 
 // The saver ends with the renderer's window.  A renderer still starting (its
@@ -234,6 +258,8 @@ void SaverForm::OnQueryUnload(bool&, forms::UnloadMode) {
   }
   if (g_saverSettings.BgmKind == 2 && HasMusicExtension(g_saverSettings.BgmFile, "WAV"))
     music::FadeOut(kFadeMs, [&] { music_.WavStop(); });
+  // The round goes on in the next run, with the picture made ready next.
+  if (slides_) slides_->KeepRound(true);
   // Nothing of the run stays in the hand-off folder; the kept pictures do.
   handOff_.RemoveAll(slides_ ? slides_->Names() : std::vector<std::string>{});
   if (restoresCursor) ShowCursor(g_cursorShowCount != 0);
@@ -241,3 +267,5 @@ void SaverForm::OnQueryUnload(bool&, forms::UnloadMode) {
 }
 
 }  // namespace gelmo
+// TEMPORARY (helper's music work replaces these at the merge)
+namespace gelmo { void SaverForm::MusicPlayPause() {} void SaverForm::MusicNextTrack() {} }

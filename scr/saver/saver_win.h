@@ -33,6 +33,13 @@ class SaverForm : public forms::Form {
  protected:
   void OnLoad() override;
   void OnQueryUnload(bool& cancel, forms::UnloadMode mode) override;
+ public:
+  // The media keys, for music kinds 2 and 3: the music paused or going on
+  // where it stopped; the next song of the round now.
+  void MusicPlayPause();
+  void MusicNextTrack();
+
+ protected:
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  private:
@@ -50,6 +57,9 @@ class SaverForm : public forms::Form {
   // Writes the hand-off bitmaps, then starts the renderer; false when no
   // folder of the user's takes them.
   bool HandOver(const std::vector<HandOffFile>& files);
+  // A key the renderer passed on; true when the show is to end (the
+  // picture's folder was opened).
+  bool ShowKeyPressed(ShowKey key);
   // Ends the saver before it began: the user is told why.
   void EndWithMessage(const std::string& text);
   // Master takes the picture's size and the picture; none changes nothing.
@@ -64,6 +74,7 @@ class SaverForm : public forms::Form {
   HandOff handOff_;
   std::wstring keptFolder_;         // where the kept pictures are, and go
   UINT picturesReadMessage_ = 0;    // registered kPicturesReadMessage
+  UINT showKeyMessage_ = 0;         // registered kShowKeyMessage
   // The picture files decoded at the start, each with its hand-off bitmap's
   // place among the files handed over: kept once the renderer has started.
   std::vector<std::pair<KeptRecord, std::size_t>> toKeep_;

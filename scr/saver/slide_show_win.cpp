@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "renderer/screen_layout.h"
+#include "scr/pictures/kept_picture_win.h"
 #include "scr/pictures/picture_files.h"
 #include "scr/forms/program_names.h"
+#include "scr/forms/program_win.h"
 #include "scr/forms/text_win.h"
+#include "scr/show/show_rounds_win.h"
 
 namespace gelmo {
 namespace {
@@ -26,6 +29,11 @@ constexpr char kNextBitmapName[] = "Gelmo01.tmp";
 // waits, so that they take no processor time from the first frame or those of
 // the fade.
 constexpr std::uint64_t kRendererChangeMs = 2500;
+// A change the user asks for comes once the one before has faded in (the
+// renderer reads, uploads and fades a picture in about this long).
+constexpr std::uint64_t kKeyedChangeMs = 2000;
+// The round is kept at most this often while the show runs.
+constexpr std::uint64_t kKeepRoundMs = 10000;
 
 // On a thread beside the window thread: the picture file read, upright and
 // reduced as `how` says; null when it cannot be read.
@@ -67,15 +75,24 @@ struct SlideShow::Listing {
 struct SlideShow::Preparing {
   std::size_t screen = 0;
   std::string path;
+  Step step = Step::kNew;
   std::wstring bitmap;  // where it is written
   std::atomic<bool> done{false};
   bool ok = false;  // written once done is set
+  std::optional<KeptRecord> record;  // what it would be kept as, also written once done is set
 };
 
 SlideShow::SlideShow(const std::string& folder, std::int32_t seconds, COLORREF background,
-                     std::vector<int> longestSides, const HandOff& handOff)
-    : handOff_(handOff), listing_(std::make_shared<Listing>()), order_(ShuffleSeed()), seconds_(seconds), background_(background) {
-  for (int side : longestSides) screens_.push_back({side, {}, 0});
+                     std::vector<int> longestSides, const HandOff& handOff, std::wstring keptFolder)
+    : folder_(folder), handOff_(handOff), keptFolder_(std::move(keptFolder)), listing_(std::make_shared<Listing>()),
+      order_(ShuffleSeed()), seconds_(seconds), background_(background) {
+  for (int side : longestSides) screens_.push_back({side, {}, 0, PictureHistory()});
+  // The round as the last run left it, and the picture it had ready next.
+  FolderRound kept = ReadFolderRound(kPictureRounds, folder);
+  order_.ResumeRound(kept.given);
+  lastShown_ = std::move(kept.last);
+  if (!kept.next.empty() && GetFileAttributesW(forms::Wide(kept.next).c_str()) != INVALID_FILE_ATTRIBUTES)
+    screens_[0].showing = std::move(kept.next);
   // The decoders' extensions are asked for here, on the window thread.
   std::thread([listing = listing_, folder, extensions = PictureExtensionsOf(pictures::PictureFileExtensions())] {
     pictures::ListFiles(folder, extensions, kMostSlidePictures, [&](const std::string& path) {
@@ -98,7 +115,8 @@ void SlideShow::TakeListed() {
     std::lock_guard<std::mutex> hold(listing_->lock);
     found.swap(listing_->found);
   }
-  for (std::string& path : found) order_.Add(std::move(path));
+  for (std::string& path : found)
+    if (!hidden_.Hides(path)) order_.Add(std::move(path));
 }
 
 std::vector<std::string> SlideShow::Showing() const {
@@ -154,14 +172,14 @@ bool SlideShow::ChooseFirstPictures() {
   return true;
 }
 
-std::vector<std::shared_ptr<forms::Picture>> SlideShow::First() {
-  std::shared_ptr<forms::Picture> first;
+std::vector<std::vector<std::uint8_t>> SlideShow::First() {
+  std::vector<std::uint8_t> first;
   int firstSide = 0;  // the longest side it was read for
   std::vector<std::shared_ptr<forms::Picture>> pictures(screens_.size());  // the other monitors'
   for (;;) {
     if (!ChooseFirstPictures()) return {};
     pictures.resize(screens_.size());
-    if (first && firstSide == screens_[0].longestSide &&
+    if (!first.empty() && firstSide == screens_[0].longestSide &&
         std::all_of(pictures.begin() + 1, pictures.end(), [](const auto& picture) { return picture != nullptr; }))
       break;
     // The first pictures and the renderer's start have the machine to themselves.
@@ -171,10 +189,18 @@ std::vector<std::shared_ptr<forms::Picture>> SlideShow::First() {
       if (!pictures[screen])
         others.emplace_back(screen, std::async(std::launch::async, ReadPicture, screens_[screen].showing,
                                                pictures::PictureLoad{background_, screens_[screen].longestSide}));
-    if (!first || firstSide != screens_[0].longestSide) {
+    if (first.empty() || firstSide != screens_[0].longestSide) {
       firstSide = screens_[0].longestSide;
-      first = pictures::LoadPicture(screens_[0].showing, {background_, firstSide});
-      if (!first) {  // unreadable: another is tried
+      const pictures::PictureLoad how{background_, firstSide};
+      first.clear();
+      // The one the last run had ready is kept reduced: no decoder is needed.
+      if (const std::optional<KeptRecord> record = pictures::KeptRecordOf(screens_[0].showing, how))
+        if (std::optional<std::vector<std::uint8_t>> kept = pictures::KeptBitmap(keptFolder_, *record))
+          first = std::move(*kept);
+      if (first.empty())
+        if (const std::shared_ptr<forms::Picture> picture = pictures::LoadPicture(screens_[0].showing, how))
+          first = pictures::BitmapFileOf(*picture);
+      if (first.empty()) {  // unreadable: another is tried
         order_.Drop(screens_[0].showing);
         screens_[0].showing.clear();
       }
@@ -189,59 +215,164 @@ std::vector<std::shared_ptr<forms::Picture>> SlideShow::First() {
     listing_->quietUntil = 0;  // the listing goes on while others are tried
   }
   const std::uint64_t shownAt = GetTickCount64();
-  for (std::size_t i = 0; i < screens_.size(); ++i)
+  for (std::size_t i = 0; i < screens_.size(); ++i) {
     screens_[i].dueAt = shownAt + std::uint64_t(seconds_) * 1000 * (screens_.size() + i) / screens_.size();
+    if (i == 0 && !lastShown_.empty() && lastShown_ != screens_[0].showing) screens_[0].history.Show(lastShown_);
+    screens_[i].history.Show(screens_[i].showing);
+  }
   listing_->quietUntil = prepareFrom_ = shownAt + kRendererChangeMs;
-  pictures[0] = std::move(first);
-  return pictures;
+  handedAt_ = keptAt_ = shownAt;
+  moved_ = true;  // the first pictures are given
+  std::vector<std::vector<std::uint8_t>> bitmaps{std::move(first)};
+  for (std::size_t screen = 1; screen < screens_.size(); ++screen) bitmaps.push_back(pictures::BitmapFileOf(*pictures[screen]));
+  return bitmaps;
 }
 
-void SlideShow::PrepareNext() {
-  preparing_.reset();
-  // The monitor whose picture is due first, and a picture no monitor shows.
+std::size_t SlideShow::DueScreen() const {
   std::size_t screen = 0;
   for (std::size_t i = 1; i < screens_.size(); ++i)
     if (screens_[i].dueAt < screens_[screen].dueAt) screen = i;
-  const std::optional<std::string> path = order_.Next(Showing());
+  return screen;
+}
+
+std::string SlideShow::DuePicture() const { return screens_.empty() ? std::string() : screens_[DueScreen()].showing; }
+
+// The next picture of the monitor due first: one it showed after the one it
+// shows now, where the user stepped back, else one of the order that no
+// monitor shows.
+void SlideShow::PrepareNext() {
+  preparing_.reset();
+  const std::size_t screen = DueScreen();
+  const std::vector<std::string> showing = Showing();
+  if (std::optional<std::string> later = screens_[screen].history.Later())
+    if (std::find(showing.begin(), showing.end(), *later) == showing.end()) return Prepare(screen, *later, Step::kLater);
+  std::optional<std::string> path = order_.Next(showing);
   if (!path) return;  // each picture shows on a monitor: they stay as they are
+  moved_ = true;
+  Prepare(screen, std::move(*path), Step::kNew);
+}
+
+// The picture the monitor due first showed before the one it shows now;
+// false where there is none.
+bool SlideShow::PrepareEarlier() {
+  const std::size_t screen = DueScreen();
+  std::optional<std::string> earlier = screens_[screen].history.Earlier();
+  if (!earlier) return false;
+  Prepare(screen, std::move(*earlier), Step::kEarlier);
+  return true;
+}
+
+void SlideShow::Prepare(std::size_t screen, std::string path, Step step) {
   preparing_ = std::make_shared<Preparing>();
   preparing_->screen = screen;
-  preparing_->path = *path;
+  preparing_->path = std::move(path);
+  preparing_->step = step;
   preparing_->bitmap = handOff_.PathOf(kNextBitmapName);
   std::thread([preparing = preparing_, how = pictures::PictureLoad{background_, screens_[screen].longestSide}] {
     // Below the window thread and the renderer: the picture is wanted in seconds, the frames at once.
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+    preparing->record = pictures::KeptRecordOf(preparing->path, how);  // before the file is read
     const std::shared_ptr<forms::Picture> picture = ReadPicture(preparing->path, how);
     preparing->ok = picture && pictures::SavePictureAsBitmap(*picture, preparing->bitmap);
     preparing->done = true;
   }).detach();
 }
 
+void SlideShow::Steer(ShowKey key) {
+  if (screens_.empty()) return;
+  const std::uint64_t now = GetTickCount64();
+  switch (key) {
+    case ShowKey::kNext:
+    case ShowKey::kPrevious:
+      wanted_ = key;
+      listing_->quietUntil = 0;  // the next picture may be one not yet found
+      break;
+    case ShowKey::kPause:
+      paused_ = !paused_;
+      if (paused_) {
+        pausedAt_ = now;
+      } else {  // each monitor has the time it had left
+        for (Screen& screen : screens_) screen.dueAt += now - pausedAt_;
+      }
+      break;
+    case ShowKey::kHide: {
+      const std::string path = DuePicture();
+      if (path.empty()) return;
+      HidePicture(path);  // the show goes on where the list cannot be written
+      order_.Drop(path);
+      for (Screen& screen : screens_) screen.history.Forget(path);
+      moved_ = true;
+      wanted_ = ShowKey::kNext;
+      break;
+    }
+    default:
+      return;
+  }
+  Tick();  // a picture that is ready goes at once
+}
+
 void SlideShow::Tick() {
   TakeListed();
+  const std::uint64_t now = GetTickCount64();
+  if (preparing_ && !preparing_->done.load()) return;
+  if (preparing_ && !preparing_->ok) {  // unreadable: the next one at once
+    order_.Drop(preparing_->path);
+    for (Screen& screen : screens_) screen.history.Forget(preparing_->path);
+    preparing_.reset();
+    prepareFrom_ = 0;
+  }
+  if (wanted_ == ShowKey::kPrevious && (!preparing_ || preparing_->step != Step::kEarlier)) {
+    // A new picture made ready comes after the one stepped back to, in its turn.
+    if (preparing_ && preparing_->step == Step::kNew) screens_[preparing_->screen].history.Add(preparing_->path);
+    preparing_.reset();
+    if (!PrepareEarlier()) wanted_.reset();
+    return;
+  }
   if (!preparing_) {
-    if (GetTickCount64() >= prepareFrom_) PrepareNext();  // once a picture no monitor shows is known
+    if (wanted_ || now >= prepareFrom_) PrepareNext();  // once a picture no monitor shows is known
+    // A change asked for before the listing found another picture waits for one.
+    if (!preparing_ && listing_->done.load()) wanted_.reset();
     return;
   }
-  if (!preparing_->done.load()) return;
-  if (!preparing_->ok) {  // unreadable: the next one at once
-    order_.DropLast();
-    PrepareNext();
-    return;
-  }
-  Screen& screen = screens_[preparing_->screen];
-  if (GetTickCount64() < screen.dueAt) return;
+  if (wanted_ ? now >= handedAt_ + kKeyedChangeMs : !paused_ && now >= screens_[preparing_->screen].dueAt) HandOver(now);
+  if (!wanted_ && now >= keptAt_ + kKeepRoundMs && moved_) KeepRound(false);
+}
+
+void SlideShow::HandOver(std::uint64_t now) {
   HWND renderer = FindWindowW(nullptr, forms::Wide(kRendererCaption).c_str());
   // The renderer may still be reading the bitmap before; the next tick tries again.
   if (!renderer || !MoveFileExW(preparing_->bitmap.c_str(), handOff_.PathOf(MonitorBitmapName(preparing_->screen)).c_str(),
                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return;
   PostMessageW(renderer, RegisterWindowMessageW(forms::Wide(kNextPictureMessage).c_str()), preparing_->screen, 0);
-  const std::uint64_t now = GetTickCount64();
+  Screen& screen = screens_[preparing_->screen];
+  switch (preparing_->step) {
+    case Step::kNew: screen.history.Show(preparing_->path); break;
+    case Step::kLater: screen.history.StepLater(); break;
+    case Step::kEarlier: screen.history.StepEarlier(); break;
+  }
   screen.showing = preparing_->path;
-  screen.dueAt = now + std::uint64_t(seconds_) * 1000;
+  // While paused, the monitor has its whole interval once the show goes on.
+  screen.dueAt = (paused_ ? pausedAt_ : now) + std::uint64_t(seconds_) * 1000;
   prepareFrom_ = now + kRendererChangeMs;
+  handedAt_ = now;
+  wanted_.reset();
   preparing_.reset();
+}
+
+void SlideShow::KeepRound(bool atEnd) {
+  keptAt_ = GetTickCount64();
+  moved_ = false;
+  FolderRound round;
+  round.given = order_.GivenInRound();
+  round.last = screens_.empty() ? std::string() : screens_[0].showing;
+  // The next run starts with the new picture made ready, kept reduced.
+  const bool ready = preparing_ && preparing_->done.load() && preparing_->ok && preparing_->step == Step::kNew;
+  if (ready) round.next = preparing_->path;
+  KeepFolderRound(kPictureRounds, folder_, round);
+  if (atEnd && ready && preparing_->record)
+    if (std::optional<std::vector<std::uint8_t>> bitmap = forms::ReadWholeFile(preparing_->bitmap, 256u << 20))
+      pictures::KeepBitmap(keptFolder_, *preparing_->record, *bitmap);
 }
 
 }  // namespace gelmo

@@ -9,16 +9,25 @@
 // its own, reduced for its size, from the one order, none on two monitors at
 // once while the folder has enough; the monitors change in turn, monitor k
 // k/N of the interval after the first, one picture prepared at a time.
+// The user's keys steer the monitor whose change is due next: the next
+// picture now, back through those it showed, a pause, a picture hidden for
+// good.  The round, and the next picture already reduced, are kept for the
+// next run, which starts with that picture.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "scr/forms/forms_win.h"
 #include "scr/pictures/pictures_win.h"
+#include "scr/forms/program_names.h"
+#include "scr/pictures/kept_picture.h"
 #include "scr/saver/hand_off_win.h"
-#include "scr/saver/slide_order.h"
+#include "scr/show/hidden_list_win.h"
+#include "scr/show/picture_history.h"
+#include "scr/show/slide_order.h"
 #include "scr/settings/settings.h"
 
 namespace gelmo {
@@ -36,18 +45,20 @@ class SlideShow {
  public:
   // `longestSides`: for each monitor in layout order, the longest side its
   // pictures are reduced to; a single entry where one picture serves them all.
-  // The next pictures go to the folder of `handOff`.
+  // The next pictures go to the folder of `handOff`; the next run's first
+  // one is kept in `keptFolder`.
   SlideShow(const std::string& folder, std::int32_t seconds, COLORREF background, std::vector<int> longestSides,
-            const HandOff& handOff);
+            const HandOff& handOff, std::wstring keptFolder);
   ~SlideShow();
   SlideShow(const SlideShow&) = delete;
   SlideShow& operator=(const SlideShow&) = delete;
 
-  // The first picture of each monitor (a single one where one picture
-  // serves them all), the first shuffled among the first ones the listing
-  // finds, the others read side by side with it; empty when the folder holds
-  // none that can be read.
-  std::vector<std::shared_ptr<forms::Picture>> First();
+  // The hand-off bitmap of the first picture of each monitor (a single one
+  // where one picture serves them all): the first the one the last run had
+  // ready as its next (kept, so not decoded again), else shuffled among the
+  // first ones the listing finds; the others read side by side with it.
+  // Empty when the folder holds none that can be read.
+  std::vector<std::vector<std::uint8_t>> First();
   // The hand-off files the show writes: the monitors' and the next picture's.
   std::vector<std::string> Names() const;
   // Whether each monitor has a picture of its own: on several monitors,
@@ -57,6 +68,16 @@ class SlideShow {
   // and once a monitor's picture's time is up and its next one is ready,
   // hands it to the renderer and begins on the one after.
   void Tick();
+  // A key of the user's (kNext, kPrevious, kPause, kHide), for the monitor
+  // whose change is due next.  A change asked for during another one's fade
+  // waits for it; one at most waits.
+  void Steer(ShowKey key);
+  // The picture file on the monitor whose change is due next.
+  std::string DuePicture() const;
+  // Keeps the round for the next run: during the show at most every 10 s
+  // and only when it moved on, at its end always, the next picture's
+  // reduced bitmap with it.
+  void KeepRound(bool atEnd);
 
  private:
   struct Listing;
@@ -65,13 +86,22 @@ class SlideShow {
     int longestSide;
     std::string showing;     // the picture file it shows
     std::uint64_t dueAt = 0;  // GetTickCount64 when it is to change
+    PictureHistory history;
   };
+  enum class Step { kNew, kLater, kEarlier };  // whence a prepared picture comes
   void TakeListed();
   bool ChooseFirstPictures();
+  std::size_t DueScreen() const;
   void PrepareNext();
+  bool PrepareEarlier();
+  void Prepare(std::size_t screen, std::string path, Step step);
+  void HandOver(std::uint64_t now);
   std::vector<std::string> Showing() const;
 
+  std::string folder_;
+  const HiddenPictures hidden_ = HiddenPictures::Read();  // as the show started
   const HandOff& handOff_;
+  std::wstring keptFolder_;
   std::shared_ptr<Listing> listing_;
   std::shared_ptr<Preparing> preparing_;
   SlideOrder order_;
@@ -79,6 +109,13 @@ class SlideShow {
   COLORREF background_;
   std::vector<Screen> screens_;
   std::uint64_t prepareFrom_ = 0;  // GetTickCount64 from when the next one may be prepared
+  std::uint64_t handedAt_ = 0;     // GetTickCount64 of the last change handed over
+  std::optional<ShowKey> wanted_;  // a change the user asked for (kNext or kPrevious), not yet made
+  bool paused_ = false;
+  std::uint64_t pausedAt_ = 0;
+  std::string lastShown_;  // of the run before, where the first monitor steps back to
+  std::uint64_t keptAt_ = 0;  // GetTickCount64 when the round was last kept
+  bool moved_ = false;        // the round moved on since
 };
 
 }  // namespace gelmo

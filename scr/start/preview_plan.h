@@ -14,7 +14,7 @@ struct PreviewLayer {
   enum class Kind {
     kSample,         // the desktop capture: the sample landscape stands in for it
     kPicture,        // the picture file `path`
-    kFirstInFolder,  // the first picture found in the folder `path`
+    kFirstInFolder,  // the picture a show of the folder `path` starts with (else the first found)
     kColour,         // plain `colour` (a settings value, 0x00BBGGRR or a system colour)
   };
   Kind kind = Kind::kSample;

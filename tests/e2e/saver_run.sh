@@ -35,9 +35,9 @@ write_settings() {  # OBJKIND OBJFILE BACKKIND BACKFILE BACKCOLOUR [BGMKIND BGMF
   [ -z "${8:-}" ] || printf '\x91\x53\x89\xe6\x96\xca= %s\r\n' "$8" >>"$app/ゲルモ.ini"
 }
 
-# the folder of pictures of 8c (key ｽﾗｲﾄﾞﾌｫﾙﾀﾞ), 5 s each (ｽﾗｲﾄﾞ間隔)
-slide_settings() {
-  printf '\xbd\xd7\xb2\xc4\xde\xcc\xab\xd9\xc0\xde=C:\\gelmo-saver\\slides\r\n\xbd\xd7\xb2\xc4\xde\x8a\xd4\x8a\x75= 5\r\n' >>"$app/ゲルモ.ini"
+# the folder of pictures of 8c (key ｽﾗｲﾄﾞﾌｫﾙﾀﾞ), 5 s each or as given (ｽﾗｲﾄﾞ間隔)
+slide_settings() {  # [SECONDS]
+  printf '\xbd\xd7\xb2\xc4\xde\xcc\xab\xd9\xc0\xde=C:\\gelmo-saver\\slides\r\n\xbd\xd7\xb2\xc4\xde\x8a\xd4\x8a\x75= %s\r\n' "${1:-5}" >>"$app/ゲルモ.ini"
 }
 
 # Sound goes to a file through ALSA, so that a test can tell it was played.
@@ -485,6 +485,85 @@ check "folder: all four colours, none twice before all four (shown:$seen)" test 
 check "folder: never a white or black sheet (samples:$shades)" eval '! grep -Eq "black|white" <<<"$shades"'
 check "folder: the renderer is the same process throughout" test "$(pgrep -f -n 'gelmo-saver.ゲルモ.dll')" = "$renderer_pid"
 end_saver folder
+
+# 8d. the folder show steered and remembered.  Short runs in a row each start
+# with the picture the run before had ready next: their first pictures all
+# differ, the round of four kept from run to run.  Then the keys, pressed as
+# a user would: Right the next picture now, Left back to the one before and
+# Right forth again, Space a pause (nothing changes for longer than the
+# interval) and its end, Delete the picture hidden for good (on the user's
+# list, and never shown again), Enter the show ended and the picture's folder
+# opened with the picture selected.
+rounds=$handoff/show-rounds.txt
+hidden_list=$(windows_folder APPDATA)/ゲルモ/hidden-pictures.txt
+rm -f "$rounds" "$hidden_list"
+# The colour held at the sheet's centre: the same one in three samples in a
+# row, a fade's mixed shades passed over; "none" after SECONDS.
+settled_colour() {  # [SECONDS]
+  local last="" count=0 c until=$((SECONDS + ${1:-8}))
+  while [ "$SECONDS" -lt "$until" ]; do
+    c=$(sample)
+    if [ "$c" = "$last" ]; then count=$((count + 1)); else last=$c count=1; fi
+    if [ $count = 3 ] && [ "$c" != mixed ]; then echo "$c"; return; fi
+  done
+  echo none
+}
+# Waits for a colour other than the one given to settle; prints it.
+colour_after() {  # COLOUR [SECONDS]
+  local c until=$((SECONDS + ${2:-8}))
+  while [ "$SECONDS" -lt "$until" ]; do
+    c=$(settled_colour 3)
+    [ "$c" = none ] || [ "$c" = "$1" ] || { echo "$c"; return; }
+  done
+  echo none
+}
+press() { xdotool windowfocus "$renderer_wid" 2>/dev/null; xdotool key "$1" 2>/dev/null; }
+write_settings 2 "" 0 "" 8421504
+slide_settings 8
+firsts=""
+for run in 1 2 3 4; do
+  start_saver /s
+  firsts+=" $(settled_colour)"
+  sleep 3  # the next picture is made ready 2.5 s after the first
+  end_saver "short run $run" >/dev/null
+done
+check "short runs in a row: their first pictures all differ (firsts:$firsts)" \
+  test "$(tr ' ' '\n' <<<"$firsts" | sed '/^$/d' | grep -v none | sort -u | wc -l)" = 4
+
+check "keys: renderer window appears" start_saver /s
+first=$(settled_colour)
+press Right; pressed=$(now)
+next=$(colour_after "$first")
+check "keys: Right shows the next picture ($first, then $next)" test "$next" != none
+check "keys: ... before the interval of 8 s is up" elapsed_below "$pressed" "$(now)" 6
+press Left
+check "keys: Left goes back to the picture before ($first)" test "$(colour_after "$next")" = "$first"
+press Right
+check "keys: Right goes forth again to the one after it ($next)" test "$(colour_after "$first")" = "$next"
+press space
+held=$(colour_after "$next" 12)
+check "keys: Space pauses the changes (nothing changed for 12 s: $held)" test "$held" = none
+press space
+after_pause=$(colour_after "$next" 12)
+check "keys: Space again and the changes go on ($after_pause)" test "$after_pause" != none
+press Delete
+after_hide=$(colour_after "$after_pause")
+check "keys: Delete shows the next picture at once ($after_hide)" test "$after_hide" != none
+hidden_file=$(case $after_pause in red) echo red.png ;; green) echo green.jpg ;; blue) echo blue.bmp ;; yellow) echo "jaune d'été.gif" ;; esac)
+check "keys: ... and the hidden picture is on the user's list ($hidden_file)" \
+  grep -qF "slides\\$( [ "$hidden_file" = blue.bmp ] && echo 'inner\' )$hidden_file" "$hidden_list"
+press Return
+wait_gone "$saver_pid" 10 && ended=yes || ended=no
+check "keys: Enter ends the show" test $ended = yes
+explorer=$(pgrep -af 'explorer.exe' | grep -i '/select' || true)
+check "keys: ... and opens the picture's folder with it selected ($explorer)" grep -q "slides" <<<"$explorer"
+pkill -f 'explorer.exe /select' 2>/dev/null
+kill "$catcher" 2>/dev/null; wait "$catcher" 2>/dev/null
+seen=""
+start_saver /s
+for ((i = 0; i < 5; i++)); do seen+=" $(settled_colour)"; press Right; sleep 2.5; done
+end_saver "after hiding" >/dev/null
+check "a hidden picture is never shown again ($after_pause not in:$seen)" eval '! grep -qw "$after_pause" <<<"$seen"'
 
 # 9. a desk of two monitors of different shapes side by side: the primary, 16:9,
 # at the origin, and a portrait one right of it.  Filled, each shows the whole

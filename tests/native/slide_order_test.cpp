@@ -1,6 +1,7 @@
 // The order of a folder's pictures: rounds without repeats, a new round not
 // starting where the last ended, pictures joining while the folder is being
-// listed, and unreadable ones leaving.
+// listed, and unreadable ones leaving; a round kept from run to run; what a
+// monitor showed, to step back through.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +9,9 @@
 #include <vector>
 #include <string>
 
-#include "scr/saver/slide_order.h"
+#include "scr/show/picture_history.h"
+#include "scr/show/show_rounds.h"
+#include "scr/show/slide_order.h"
 
 namespace gelmo {
 namespace {
@@ -81,6 +84,108 @@ TEST(SlideOrder, MonitorsInTurnGetPicturesNoMonitorShowsEachOnceARound) {
   EXPECT_NE(showing[0], showing[1]);
   EXPECT_EQ(order.Next(showing), std::nullopt);
   EXPECT_TRUE(order.Next().has_value()) << "every monitor still gets one, shown twice";
+}
+
+// Runs of any length, each keeping its round for the next: every picture
+// once before any a second time, pictures added meanwhile joining the round
+// in progress, removed ones leaving it.
+TEST(SlideOrder, ARoundKeptFromRunToRunGivesEveryPictureOnceBeforeAnyTwice) {
+  for (std::uint32_t seed = 0; seed < 40; ++seed) {
+    std::vector<std::string> folder = {"a", "b", "c", "d", "e", "f", "g"};
+    std::vector<std::string> kept;
+    std::set<std::string> round;  // given in the round, as the runs see it
+    for (int run = 0; run < 12; ++run) {
+      if (run == 3) folder.push_back("new");  // added between runs
+      if (run == 5) {                         // removed
+        folder.erase(std::find(folder.begin(), folder.end(), "c"));
+        round.erase("c");
+      }
+      SlideOrder order(seed * 100 + std::uint32_t(run));
+      order.ResumeRound(kept);
+      for (const std::string& p : folder) order.Add(p);
+      for (int shown = 0; shown < 1 + (run + int(seed)) % 3; ++shown) {
+        const std::string p = order.Next().value();
+        if (run >= 5) EXPECT_NE(p, "c") << "removed, seed " << seed;
+        if (round.size() == folder.size()) round.clear();  // each given: a new round
+        EXPECT_TRUE(round.insert(p).second) << p << " twice before the others, seed " << seed << " run " << run;
+      }
+      kept = order.GivenInRound();
+    }
+  }
+  // A kept round whose pictures are not yet listed keeps them as given.
+  SlideOrder order(1);
+  order.ResumeRound({"x", "y"});
+  order.Add("x");
+  order.Add("z");
+  EXPECT_EQ(order.Next(), "z") << "x was given in the round kept";
+  std::vector<std::string> given = order.GivenInRound();
+  std::sort(given.begin(), given.end());
+  EXPECT_EQ(given, (std::vector<std::string>{"x", "y", "z"}));
+}
+
+TEST(ShowRounds, KeptWholeAndReadBackAFileCutShortOrDamagedLosesOnlyWhatIsNotWhole) {
+  std::vector<ShowRound> rounds;
+  for (int i = 0; i < 20; ++i)
+    PutShowRound(rounds, {"pictures", "C:\\Pics\\" + std::to_string(i), "n.jpg", "l.jpg", {"a.jpg", "sub\\b.jpg"}});
+  ASSERT_EQ(rounds.size(), kMostKeptRounds) << "the least recently shown go";
+  EXPECT_EQ(rounds.front().folder, "C:\\Pics\\19");
+  PutShowRound(rounds, {"songs", "c:\\pics\\19\\", "", "", {"x.mp3"}});
+  PutShowRound(rounds, {"pictures", "c:\\PICS\\19\\", "写真.jpg", "", {}});
+  EXPECT_EQ(rounds.size(), kMostKeptRounds);
+  const std::string text = FormatShowRounds(rounds);
+  EXPECT_EQ(FormatShowRounds(ParseShowRounds(text)), text);
+  const std::vector<ShowRound> read = ParseShowRounds(text);
+  const ShowRound* pictures = FindShowRound(read, "pictures", "C:\\Pics\\19");
+  ASSERT_NE(pictures, nullptr) << "the same folder whatever its case or final backslash";
+  EXPECT_EQ(pictures->next, "写真.jpg");
+  EXPECT_TRUE(pictures->given.empty());
+  EXPECT_NE(FindShowRound(read, "songs", "C:\\Pics\\19"), nullptr);
+
+  // Cut anywhere: each round read is whole, none is made up.
+  for (std::size_t cut = 0; cut < text.size(); cut += 7)
+    for (const ShowRound& round : ParseShowRounds(text.substr(0, cut)))
+      EXPECT_EQ(round.given.size(), round.kind == "songs" ? 1u : round.next == "写真.jpg" ? 0u : 2u) << "cut at " << cut;
+  std::string damaged = text;
+  damaged.replace(damaged.find("given a.jpg"), 5, "gone?");
+  EXPECT_EQ(ParseShowRounds(damaged).size(), rounds.size() - 1) << "the damaged round alone is left out";
+  EXPECT_TRUE(ParseShowRounds("[Section]\r\nround pictures C:\\x\r\nend\r\n").empty()) << "not such a file";
+
+  EXPECT_EQ(PathInFolder("C:\\Pics\\", "c:\\pics\\sub\\a.jpg"), "sub\\a.jpg");
+  EXPECT_EQ(PathInFolder("C:\\Pics", "C:\\Pictures\\a.jpg"), "C:\\Pictures\\a.jpg") << "not inside: whole";
+  EXPECT_EQ(PathOfKept("C:\\Pics\\", "sub\\a.jpg"), "C:\\Pics\\sub\\a.jpg");
+  EXPECT_EQ(PathOfKept("C:\\Pics", "\\\\server\\a.jpg"), "\\\\server\\a.jpg");
+}
+
+// Back through what a monitor showed and forth again; a new picture put off
+// by a step back comes after those stepped back over; a hidden one leaves.
+TEST(PictureHistory, StepsBackAndForthThroughWhatShowed) {
+  PictureHistory history(3);
+  EXPECT_EQ(history.Earlier(), std::nullopt);
+  history.Show("last of the run before");
+  history.Show("a");
+  EXPECT_EQ(history.Earlier(), "last of the run before");
+  history.Show("b");
+  history.Show("c");
+  history.StepEarlier();
+  EXPECT_EQ(history.Current(), "b");
+  EXPECT_EQ(history.Later(), "c");
+  history.Add("put off");  // the order's next, made ready before the step back
+  history.StepEarlier();
+  history.StepLater();
+  history.StepLater();
+  EXPECT_EQ(history.Later(), "put off");
+  history.StepLater();
+  EXPECT_EQ(history.Later(), std::nullopt);
+  for (int i = 0; i < 3; ++i) history.StepEarlier();
+  EXPECT_EQ(history.Current(), "a") << "at most 3 kept before the one showing";
+  EXPECT_EQ(history.Earlier(), std::nullopt);
+
+  PictureHistory hidden;
+  for (const char* p : {"x", "y", "z"}) hidden.Show(p);
+  hidden.StepEarlier();
+  hidden.Forget("y");  // the one showing
+  EXPECT_EQ(hidden.Later(), "z") << "the next one is still to come";
+  EXPECT_EQ(hidden.Current(), "x");
 }
 
 }  // namespace

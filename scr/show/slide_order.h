@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace gelmo {
@@ -20,6 +21,9 @@ class SlideOrder {
  public:
   explicit SlideOrder(std::uint32_t seed) : random_(seed) {}
 
+  // The round in progress as an earlier run left it: those given in it are
+  // not given again in this round once they are found.  Before any is added.
+  void ResumeRound(const std::vector<std::string>& given);
   // A picture found; it may be shown in the round in progress.
   void Add(std::string path);
   // The next picture to show; nothing when no picture is left.
@@ -35,6 +39,9 @@ class SlideOrder {
   void Drop(const std::string& path);
   // Pictures that may still be shown.
   std::size_t size() const { return alive_; }
+  // Those given in the round in progress, found or (of a resumed round) not
+  // yet found, in no particular order.
+  std::vector<std::string> GivenInRound() const;
 
  private:
   std::size_t TakeFromRound(std::size_t position);
@@ -48,6 +55,7 @@ class SlideOrder {
   std::optional<std::size_t> last_;   // the one Next gave last
   std::optional<std::size_t> shown_;  // the last one given that could be read
   std::size_t alive_ = 0;
+  std::unordered_set<std::string> resumed_;  // given in the resumed round, not yet found
 };
 
 }  // namespace gelmo

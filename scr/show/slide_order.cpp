@@ -1,15 +1,27 @@
-#include "scr/saver/slide_order.h"
+#include "scr/show/slide_order.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace gelmo {
 
+void SlideOrder::ResumeRound(const std::vector<std::string>& given) { resumed_.insert(given.begin(), given.end()); }
+
 void SlideOrder::Add(std::string path) {
+  // One given in the resumed round waits for the next round.
+  if (resumed_.erase(path) == 0) round_.push_back(paths_.size());
   paths_.push_back(std::move(path));
   dropped_.push_back(false);
-  round_.push_back(paths_.size() - 1);
   ++alive_;
+}
+
+std::vector<std::string> SlideOrder::GivenInRound() const {
+  std::vector<bool> inRound(paths_.size(), false);
+  for (std::size_t picture : round_) inRound[picture] = true;
+  std::vector<std::string> given(resumed_.begin(), resumed_.end());
+  for (std::size_t i = 0; i < paths_.size(); ++i)
+    if (!dropped_[i] && !inRound[i]) given.push_back(paths_[i]);
+  return given;
 }
 
 std::size_t SlideOrder::TakeFromRound(std::size_t position) {
@@ -20,6 +32,7 @@ std::size_t SlideOrder::TakeFromRound(std::size_t position) {
 }
 
 void SlideOrder::StartRound() {
+  resumed_.clear();  // those not yet found come in the new round as they are found
   std::vector<bool> inRound(paths_.size(), false);
   for (std::size_t picture : round_) inRound[picture] = true;
   for (std::size_t i = 0; i < paths_.size(); ++i)
