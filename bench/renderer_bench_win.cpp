@@ -95,6 +95,27 @@ double MedianFrameMs() {
   return sorted[sorted.size() / 2];
 }
 
+// The user's Right key (GELMO_BENCH_KEYS: seconds after the first frame at
+// which it is pressed, posted as the keyboard would), and how long after
+// each press the new picture's fade begins.
+std::vector<double> g_keyTimes;
+std::size_t g_keysPressed = 0;
+LONGLONG g_keyAt = 0;
+std::vector<double> g_keyToFadeMs;
+void PressKeysInTime(HWND window, LONGLONG now) {
+  if (g_keyAt != 0 && gelmo::g_sheetFade > 0.0f) {
+    g_keyToFadeMs.push_back(1000.0 * double(now - g_keyAt) / double(g_frequency));
+    g_keyAt = 0;
+  }
+  if (g_keyAt == 0 && g_keysPressed < g_keyTimes.size() &&
+      double(now - g_firstFrame) / double(g_frequency) >= g_keyTimes[g_keysPressed]) {
+    ++g_keysPressed;
+    g_keyAt = now;
+    PostMessageA(window, WM_KEYDOWN, VK_RIGHT, 1);
+    PostMessageA(window, WM_KEYUP, VK_RIGHT, 0xC0000001);
+  }
+}
+
 LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == g_nextPictureMessage && g_frames > 0) {
     LARGE_INTEGER counter;
@@ -111,6 +132,7 @@ LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   QueryPerformanceCounter(&counter);
   const LONGLONG now = counter.QuadPart;
   if (g_frames > 0 && g_lastFrame == 0) CountFrameLength(now);
+  if (g_frames > 0) PressKeysInTime(window, now);
   if (g_frames++ == 0) {
     g_previousFrame = now;
     g_firstFrame = now;
@@ -185,6 +207,12 @@ int PreviewMain() {
 int main(int argc, char** argv) {
   if (const char* seconds = std::getenv("GELMO_BENCH_SECONDS")) g_seconds = std::atof(seconds);
   if (const char* report = std::getenv("GELMO_BENCH_REPORT")) std::freopen(report, "w", stdout);
+  if (const char* keys = std::getenv("GELMO_BENCH_KEYS"))
+    for (char* end = nullptr;; keys = end) {
+      const double at = std::strtod(keys, &end);
+      if (end == keys) break;
+      g_keyTimes.push_back(at);
+    }
   g_nextPictureMessage = RegisterWindowMessageA(gelmo::kNextPictureMessage);
   const bool preview = argc > 1 && !std::strcmp(argv[1], "preview");
   if (preview) --argc, ++argv;
@@ -212,5 +240,6 @@ int main(int argc, char** argv) {
               frames, wall, cpu, server, frames / wall, cpu + server > 0 ? frames / (cpu + server) : 0.0,
               FileTimeSeconds(g_firstFrameWall) - FileTimeSeconds(created), unixFirstFrame,
               gelmo::SwapIntervalGranted() ? 1 : 0, MedianFrameMs(), g_changes, g_longestChangeFrameMs, rc);
+  for (std::size_t i = 0; i < g_keyToFadeMs.size(); ++i) std::printf("key_to_fade_ms_%u %.1f\n", unsigned(i + 1), g_keyToFadeMs[i]);
   return rc;
 }

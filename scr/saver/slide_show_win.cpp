@@ -221,7 +221,8 @@ std::vector<std::vector<std::uint8_t>> SlideShow::First() {
     screens_[i].history.Show(screens_[i].showing);
   }
   listing_->quietUntil = prepareFrom_ = shownAt + kRendererChangeMs;
-  handedAt_ = keptAt_ = shownAt;
+  keptAt_ = shownAt;
+  handedAt_ = 0;  // the first pictures show without a fade: a key may change them at once
   moved_ = true;  // the first pictures are given
   std::vector<std::vector<std::uint8_t>> bitmaps{std::move(first)};
   for (std::size_t screen = 1; screen < screens_.size(); ++screen) bitmaps.push_back(pictures::BitmapFileOf(*pictures[screen]));

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "renderer/gl.h"
+#include "scr/show/show_rounds_win.h"
 #include "scr/start/preview_win.h"
 #include "tests/common/bmp_builder.h"
 #include "tests/win/child_process.h"
@@ -111,19 +112,21 @@ int ChangedPixels(int w, int h, DWORD apartMs) {
   return changed;
 }
 
-// A plain red 64 x 48 picture file.
+// A plain 64 x 48 picture file of that colour.
+void WritePlainPicture(const std::string& path, COLORREF colour) {
+  testing::BmpLayout layout;
+  layout.width = 64;
+  layout.height = 48;
+  std::vector<std::uint8_t> bytes = testing::BmpHeaders(layout);
+  for (int i = 0; i < 64 * 48; ++i) bytes.insert(bytes.end(), {GetBValue(colour), GetGValue(colour), GetRValue(colour)});
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// A plain red picture file.
 struct RedPicture {
   testing::ScratchFolder folder{"gelmo-preview-pictures"};
   std::string path = folder / "red.bmp";
-  RedPicture() {
-    testing::BmpLayout layout;
-    layout.width = 64;
-    layout.height = 48;
-    std::vector<std::uint8_t> bytes = testing::BmpHeaders(layout);
-    for (int y = 0; y < 48; ++y)
-      for (int x = 0; x < 64; ++x) bytes.insert(bytes.end(), {0, 0, 255});
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  }
+  RedPicture() { WritePlainPicture(path, RGB(255, 0, 0)); }
 };
 
 // A red sheet over a black backdrop.
@@ -164,6 +167,29 @@ TEST(Preview, LiveSceneMovesShowsTheSheetsPictureAndKeepsToThirtyFrames) {
     EXPECT_GT(preview.framesDrawn(), 10 * seconds) << size.cx;
     EXPECT_LE(preview.framesDrawn(), 30 * seconds + 1) << size.cx;
   }
+}
+
+// A folder's show: the preview shows the picture the next run starts with,
+// the one the run before had ready, whichever the folder lists first.
+TEST(Preview, AFolderShowsThePictureTheNextRunStartsWith) {
+  RedPicture red;
+  const std::string green = red.folder / "green.bmp";
+  WritePlainPicture(green, RGB(0, 255, 0));
+  SaverSettings settings = RedOverBlack("");
+  settings.ObjKind = 2;
+  settings.SlideFolder = red.folder.path();
+  for (const std::string& next : {red.path, green}) {
+    ASSERT_TRUE(KeepFolderRound(kPictureRounds, settings.SlideFolder, {next, "", {next}}));
+    Host host(152, 112);
+    PreviewForm preview;
+    ASSERT_TRUE(EmbedPreview(preview, host.window));
+    ASSERT_TRUE(StartLivePreview(preview, settings));
+    testing::PumpUntil(500, [] { return false; });
+    const COLORREF centre = FramePixel(76, 56);
+    EXPECT_GT(next == green ? GetGValue(centre) : GetRValue(centre), 60) << next;
+    EXPECT_LT(next == green ? GetRValue(centre) : GetGValue(centre), 30) << next;
+  }
+  KeepFolderRound(kPictureRounds, settings.SlideFolder, {});
 }
 
 TEST(Preview, DrawsNothingWhileTheHostIsHiddenAndLetsGoWithIt) {
