@@ -549,21 +549,29 @@ check "keys: Space again and the changes go on ($after_pause)" test "$after_paus
 press Delete
 after_hide=$(colour_after "$after_pause")
 check "keys: Delete shows the next picture at once ($after_hide)" test "$after_hide" != none
-hidden_file=$(case $after_pause in red) echo red.png ;; green) echo green.jpg ;; blue) echo blue.bmp ;; yellow) echo "jaune d'été.gif" ;; esac)
-check "keys: ... and the hidden picture is on the user's list ($hidden_file)" \
-  grep -qF "slides\\$( [ "$hidden_file" = blue.bmp ] && echo 'inner\' )$hidden_file" "$hidden_list"
+# The file of a colour, inside the folder of pictures.
+colour_file() { case $1 in red) echo 'red.png' ;; green) echo 'green.jpg' ;; blue) echo 'inner\blue.bmp' ;; yellow) echo "jaune d'été.gif" ;; esac; }
+check "keys: ... and the hidden picture is on the user's list ($(colour_file "$after_pause"))" \
+  grep -qF "slides\\$(colour_file "$after_pause")" "$hidden_list"
 press Return
 wait_gone "$saver_pid" 10 && ended=yes || ended=no
 check "keys: Enter ends the show" test $ended = yes
 explorer=$(pgrep -af 'explorer.exe' | grep -i '/select' || true)
-check "keys: ... and opens the picture's folder with it selected ($explorer)" grep -q "slides" <<<"$explorer"
+check "keys: ... and opens the picture's folder with it selected ($explorer)" grep -qF "/select,C:\\gelmo-saver\\slides\\$(colour_file "$after_hide")" <<<"$explorer"
 pkill -f 'explorer.exe /select' 2>/dev/null
 kill "$catcher" 2>/dev/null; wait "$catcher" 2>/dev/null
+# With the user's folders unwritable (the hidden list's, and the local one of
+# the rounds, where the hand-off cannot go either) the show runs all the same.
+lock_folder "${hidden_list%/*}"
+lock_folder "$handoff"
 seen=""
-start_saver /s
+check "the hidden list and the rounds unwritable: renderer window appears" start_saver /s
 for ((i = 0; i < 5; i++)); do seen+=" $(settled_colour)"; press Right; sleep 2.5; done
-end_saver "after hiding" >/dev/null
+end_saver "the hidden list and the rounds unwritable" 1.0 "$temp_handoff"
+check "... the keys still change the picture (seen:$seen)" test "$(tr ' ' '\n' <<<"$seen" | sed '/^$/d' | sort -u | wc -l)" -ge 2
 check "a hidden picture is never shown again ($after_pause not in:$seen)" eval '! grep -qw "$after_pause" <<<"$seen"'
+unlock_folders
+lock_folder "$drive_c"
 
 # 9. a desk of two monitors of different shapes side by side: the primary, 16:9,
 # at the origin, and a portrait one right of it.  Filled, each shows the whole
