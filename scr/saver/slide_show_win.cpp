@@ -91,7 +91,8 @@ SlideShow::SlideShow(const std::string& folder, std::int32_t seconds, COLORREF b
   FolderRound kept = ReadFolderRound(kPictureRounds, folder);
   order_.ResumeRound(kept.given);
   lastShown_ = std::move(kept.last);
-  if (!kept.next.empty() && GetFileAttributesW(forms::Wide(kept.next).c_str()) != INVALID_FILE_ATTRIBUTES)
+  if (!kept.next.empty() && !hidden_.Hides(kept.next) &&
+      GetFileAttributesW(forms::Wide(kept.next).c_str()) != INVALID_FILE_ATTRIBUTES)
     screens_[0].showing = std::move(kept.next);
   // The decoders' extensions are asked for here, on the window thread.
   std::thread([listing = listing_, folder, extensions = PictureExtensionsOf(pictures::PictureFileExtensions())] {
