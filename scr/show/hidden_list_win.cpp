@@ -52,21 +52,15 @@ std::optional<HiddenList> ReadList(const std::wstring& file) {
 // A path as the saver holds it (code page 932, perhaps with short names for
 // the names 932 cannot hold) as the list holds it: full, in its long form, UTF-8.
 std::string ListedForm(const std::string& path) {
-  const std::wstring wide = forms::Wide(path);
-  std::wstring full(MAX_PATH, L'\0');
-  DWORD n = GetFullPathNameW(wide.c_str(), DWORD(full.size()), full.data(), nullptr);
-  if (n >= full.size()) {
-    full.resize(n);
-    n = GetFullPathNameW(wide.c_str(), DWORD(full.size()), full.data(), nullptr);
-  }
-  if (n == 0 || n >= full.size()) return forms::Utf8(wide);
-  full.resize(n);
+  const std::optional<std::wstring> fullPath = forms::FullPathOf(path);
+  if (!fullPath) return forms::Utf8(forms::Wide(path));
+  const std::wstring& full = *fullPath;
   // The system makes a short name with a "~" in it; a path without one is
   // its own long form, and the file system is not asked (a folder of 20,000
   // pictures asks for every one).
   if (full.find(L'~') == std::wstring::npos) return forms::Utf8(full);
   std::wstring longer(full.size() + MAX_PATH, L'\0');
-  n = GetLongPathNameW(full.c_str(), longer.data(), DWORD(longer.size()));
+  DWORD n = GetLongPathNameW(full.c_str(), longer.data(), DWORD(longer.size()));
   if (n >= longer.size()) {
     longer.resize(n);
     n = GetLongPathNameW(full.c_str(), longer.data(), DWORD(longer.size()));
