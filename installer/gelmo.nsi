@@ -10,8 +10,9 @@
 ; on the first page) it asks for elevation and installs into the folder where
 ; the system lists screen savers for good.  /S is silent, /D=folder (last on
 ; the command line) sets the folder.  ゲルモ.ini, the user's settings beside the
-; programs, is never written by the setup, and kept by the uninstaller unless
-; the user asks otherwise.
+; programs, and the user's own folder %APPDATA%\ゲルモ (the pictures hidden from
+; the shows) are never written by the setup, and kept by the uninstaller
+; unless the user asks otherwise.
 
 Unicode true
 Target ${TARGET}
@@ -53,6 +54,7 @@ Var DirGiven      ; 1 when /D= chose the folder
 Var ModeMe        ; the first page's two choices
 Var ModeAll
 Var UserLocal     ; the user's own %LOCALAPPDATA%, whichever mode
+Var UserRoaming   ; the user's own %APPDATA%, whichever mode
 Var DeleteSettings
 Var DeleteSettingsBox
 
@@ -95,8 +97,8 @@ LangString UnSubtitle ${LANG_ENGLISH} "Remove $(^NameDA) from this computer."
 LangString UnSubtitle ${LANG_JAPANESE} "$(^NameDA) をこのコンピューターから削除します。"
 LangString UnText ${LANG_ENGLISH} "$(^NameDA) will be removed from this folder:"
 LangString UnText ${LANG_JAPANESE} "$(^NameDA) を次のフォルダから削除します:"
-LangString UnKeepText ${LANG_ENGLISH} "Your settings (${PRODUCT}.ini) stay, for a later installation."
-LangString UnKeepText ${LANG_JAPANESE} "設定 (${PRODUCT}.ini) は、あとでまた入れるときのために残ります。"
+LangString UnKeepText ${LANG_ENGLISH} "Your settings (${PRODUCT}.ini) and the list of hidden pictures stay, for a later installation."
+LangString UnKeepText ${LANG_JAPANESE} "設定 (${PRODUCT}.ini) と非表示にした写真の一覧は、あとでまた入れるときのために残ります。"
 LangString DeleteSettingsText ${LANG_ENGLISH} "Delete the settings too"
 LangString DeleteSettingsText ${LANG_JAPANESE} "設定も削除する"
 
@@ -414,6 +416,7 @@ FunctionEnd
 Function un.onInit
   SetShellVarContext current
   StrCpy $UserLocal $LOCALAPPDATA
+  StrCpy $UserRoaming $APPDATA
   ; For everyone when the machine-wide entry names this folder.
   ReadRegStr $0 HKLM "${UNINST_KEY}" "InstallLocation"
   ${If} $0 == $INSTDIR
@@ -501,9 +504,15 @@ Section "Uninstall"
   Delete "$INSTDIR\${PRODUCT}.scr.old"
   Delete "$INSTDIR\${PRODUCT}.dll.old"
   Delete "$INSTDIR\${UNINSTALLER}"
+  ; The settings, and what the user decided in the shows (the pictures
+  ; hidden for good, in the roaming folder): kept unless asked otherwise.
+  ; An empty roaming folder goes either way.
   ${If} $DeleteSettings == 1
     !insertmacro RemoveWithVirtualStore "$INSTDIR\${PRODUCT}.ini"
     !insertmacro RemoveWithVirtualStore "$INSTDIR\${PRODUCT}.ini.bak"
+    RMDir /r "$UserRoaming\${PRODUCT}"
+  ${Else}
+    RMDir "$UserRoaming\${PRODUCT}"
   ${EndIf}
   RMDir "$INSTDIR"
   ; The pictures the saver hands its renderer, with the kept ones: in the

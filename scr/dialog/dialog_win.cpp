@@ -20,6 +20,7 @@
 #include "scr/forms/text_win.h"
 #include "scr/settings/number_text.h"
 #include "scr/settings/settings_win.h"
+#include "scr/show/hidden_list_win.h"
 #include "scr/forms/resources.h"
 
 namespace gelmo {
@@ -41,9 +42,11 @@ constexpr char kPathNotStorable[] =
 constexpr int Px(int pixels) { return pixels * 15; }
 
 // The folder rows of the object group, and those of the music group, each
-// push everything below them down by this much (pixels).
+// push everything below them down by this much (pixels); the row of the
+// button that shows hidden pictures again, under the object group's, by this.
 constexpr int kFolderRowsHeight = 48;
-constexpr int kClientWidth = 7560, kClientHeight = Px(411 + 2 * kFolderRowsHeight);  // 7605
+constexpr int kUnhideRowHeight = 30;
+constexpr int kClientWidth = 7560, kClientHeight = Px(411 + 2 * kFolderRowsHeight + kUnhideRowHeight);  // 8055
 constexpr COLORREF kWindowBack = 0x00C0C0C0;
 constexpr COLORREF kPanelBack = 0x00E0E0E0;
 constexpr COLORREF kHeadingFill = RGB(214, 226, 244);
@@ -71,6 +74,9 @@ constexpr char kNoPictureInFolder[] =
 constexpr char kNoSongInFolder[] =
     "このフォルダには、再生できる音楽ファイルがありません。\n"
     "曲の入っているフォルダを選んでください。";
+// The question before the hidden pictures are shown again, around their number.
+constexpr char kUnhideQuestionBefore[] = "非表示にした ";
+constexpr char kUnhideQuestionAfter[] = " 枚の写真を、再びスライドショーに表示しますか？";
 constexpr char kPictureUnreadable[] =
     "この画像ファイルは読み込めません。\n"
     "画像の形式がこのコンピュータで読めないか、ファイルが壊れています。別のファイルを選んでください。";
@@ -244,7 +250,9 @@ void SettingsDialog::Arrange() {
   Pic.SetId(kIdPic);
   Pic.SetBackColour(kPanelBack);
   constexpr int dy = kFolderRowsHeight;
-  Pic.Move(Px(12), Px(12), Px(480), Px(336 + 2 * dy));
+  // What stands below the object group: pushed down by its folder row and the row under it.
+  constexpr int oy = kFolderRowsHeight + kUnhideRowHeight;
+  Pic.Move(Px(12), Px(12), Px(480), Px(336 + dy + oy));
 
   auto inPanel = [this](forms::Control& c, int id, int x, int y, int w, int h) {
     c.SetContainer(&Pic);
@@ -317,38 +325,41 @@ void SettingsDialog::Arrange() {
   pathRow(Cmd_Folder, kIdCmdFolder, lbl_Folder, kIdLblFolder, 114, 318, "オブジェクトの画像フォルダ");
   inPanel(Slide_Time, kIdSlideTime, 398, 115, 72, 220);
   Slide_Time.SetFont(kFontFace, kFontPoints);
+  // Under the folder, the pictures hidden from the shows; its text, with
+  // their number, is set as the dialog opens.
+  button(Cmd_Unhide, kIdCmdUnhide, 74, 144, 210, "");
 
-  heading(1, 98 + dy, "背景画像");
-  option(Img_Back[0], lbl_Back[0], kIdImgBack, 126 + dy, 92, "指定なし　=>");
-  button(Cmd_Color, kIdCmdColor, 134, 121 + dy, 64, "色指定");
-  inPanel(lbl_Color, kIdLblColor, 206, 124 + dy, 48, 19);
+  heading(1, 98 + oy, "背景画像");
+  option(Img_Back[0], lbl_Back[0], kIdImgBack, 126 + oy, 92, "指定なし　=>");
+  button(Cmd_Color, kIdCmdColor, 134, 121 + oy, 64, "色指定");
+  inPanel(lbl_Color, kIdLblColor, 206, 124 + oy, 48, 19);
   lbl_Color.border = true;
   lbl_Color.transparent = false;
-  option(Img_Back[1], lbl_Back[1], kIdImgBack + 1, 150 + dy, 300, "デスクトップのキャプチャ画像");
-  option(Img_Back[2], lbl_Back[2], kIdImgBack + 2, 168 + dy, 300, "画像ファイルを指定");
-  fileRow(1, 186 + dy, "背景の画像ファイル");
-  thumbnail(1, 102 + dy);
+  option(Img_Back[1], lbl_Back[1], kIdImgBack + 1, 150 + oy, 300, "デスクトップのキャプチャ画像");
+  option(Img_Back[2], lbl_Back[2], kIdImgBack + 2, 168 + oy, 300, "画像ファイルを指定");
+  fileRow(1, 186 + oy, "背景の画像ファイル");
+  thumbnail(1, 102 + oy);
 
-  heading(2, 218 + dy, "BGM");
-  option(Img_BGM[1], lbl_BGM[1], kIdImgBgm + 1, 246 + dy, 62, "音楽CD");
-  inPanel(BGM_Repeat, kIdBgmRepeat, 104, 242 + dy, 52, 220);
+  heading(2, 218 + oy, "BGM");
+  option(Img_BGM[1], lbl_BGM[1], kIdImgBgm + 1, 246 + oy, 62, "音楽CD");
+  inPanel(BGM_Repeat, kIdBgmRepeat, 104, 242 + oy, 52, 220);
   BGM_Repeat.SetFont(kFontFace, kFontPoints);
-  inPanel(lbl(3), kIdLbl + 3, 162, 246 + dy, 120, 16);
+  inPanel(lbl(3), kIdLbl + 3, 162, 246 + oy, 120, 16);
   text(lbl(3), "曲目をリピート");
-  option(Img_BGM[0], lbl_BGM[0], kIdImgBgm, 268 + dy, 200, "指定なし");
-  option(Img_BGM[2], lbl_BGM[2], kIdImgBgm + 2, 286 + dy, 200, "音楽ファイル");
-  fileRow(2, 304 + dy, "音楽ファイル");
+  option(Img_BGM[0], lbl_BGM[0], kIdImgBgm, 268 + oy, 200, "指定なし");
+  option(Img_BGM[2], lbl_BGM[2], kIdImgBgm + 2, 286 + oy, 200, "音楽ファイル");
+  fileRow(2, 304 + oy, "音楽ファイル");
   // The folder row, placed as the object group's.
-  option(Img_BGM[3], lbl_BGM[3], kIdImgBgm + 3, 334 + dy, 200, "フォルダの曲を順に再生");
-  pathRow(Cmd_BgmFolder, kIdCmdBgmFolder, lbl_BgmFolder, kIdLblBgmFolder, 352 + dy, 396, "音楽フォルダ");
+  option(Img_BGM[3], lbl_BGM[3], kIdImgBgm + 3, 334 + oy, 200, "フォルダの曲を順に再生");
+  pathRow(Cmd_BgmFolder, kIdCmdBgmFolder, lbl_BgmFolder, kIdLblBgmFolder, 352 + oy, 396, "音楽フォルダ");
 
   // Below the panel, on the window's own gradient.
   lbl(7).SetId(kIdLbl + 7);
-  lbl(7).Move(Px(14), Px(357 + 2 * dy), Px(250), Px(16));
+  lbl(7).Move(Px(14), Px(357 + dy + oy), Px(250), Px(16));
   lbl(7).SetForeColour(RGB(255, 255, 255));
   text(lbl(7), "作者のホームページ");
   lbl_URL.SetId(kIdLblUrl);
-  lbl_URL.Move(Px(14), Px(377 + 2 * dy), Px(250), Px(16));
+  lbl_URL.Move(Px(14), Px(377 + dy + oy), Px(250), Px(16));
   lbl_URL.SetForeColour(RGB(255, 255, 255));
   lbl_URL.SetFont(kFontFace, kFontPoints, false, true);
   lbl_URL.SetCaption(kHomePage);
@@ -356,10 +367,10 @@ void SettingsDialog::Arrange() {
   lbl_URL.cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_HAND_POINTER));
   if (!lbl_URL.cursor) lbl_URL.cursor = LoadCursorA(nullptr, IDC_HAND);
   Cmd_Set.SetId(kIdCmdSet);
-  Cmd_Set.Move(Px(268), Px(365 + 2 * dy), Px(109), Px(25));
+  Cmd_Set.Move(Px(268), Px(365 + dy + oy), Px(109), Px(25));
   Cmd_Set.SetCaption("設定");
   Cmd_Can.SetId(kIdCmdCan);
-  Cmd_Can.Move(Px(383), Px(365 + 2 * dy), Px(109), Px(25));
+  Cmd_Can.Move(Px(383), Px(365 + dy + oy), Px(109), Px(25));
   Cmd_Can.SetCaption("ｷｬﾝｾﾙ");
 
   // The keyboard: Tab in reading order, Enter for 設定, Escape for ｷｬﾝｾﾙ.
@@ -368,7 +379,7 @@ void SettingsDialog::Arrange() {
   cancelButton = &Cmd_Can;
   // Options listed one after another form one group, which the arrows go round.
   SetTabOrder({&Pic,        &lbl_Fill,    &lbl_Obj[0],  &lbl_Obj[1],  &lbl_Obj[2], &Cmd_F[0],
-               &Cmd_Folder, &Slide_Time,  &lbl_Back[0], &lbl_Back[1], &lbl_Back[2], &Cmd_Color,
+               &Cmd_Folder, &Slide_Time,  &Cmd_Unhide,  &lbl_Back[0], &lbl_Back[1], &lbl_Back[2], &Cmd_Color,
                &Cmd_F[1],   &lbl_BGM[1],  &lbl_BGM[0],  &lbl_BGM[2],  &lbl_BGM[3], &BGM_Repeat,
                &Cmd_F[2],   &Cmd_BgmFolder, &Cmd_Set,   &Cmd_Can,     &lbl_URL});
 
@@ -394,6 +405,7 @@ void SettingsDialog::Arrange() {
     lbl_BGM[i].onClick = [this](int index) { lbl_BGM_Click(index); };
   }
   Cmd_BgmFolder.Click = [this](int) { Cmd_BgmFolder_Click(); };
+  Cmd_Unhide.Click = [this](int) { Cmd_Unhide_Click(); };
   Img_Fill.onClick = [this](int) { Img_Fill_Click(); };
   lbl_Fill.onClick = [this](int) { lbl_Fill_Click(); };
   Cmd_Color.Click = [this](int) { Cmd_Color_Click(); };
@@ -427,6 +439,7 @@ void SettingsDialog::OnLoad() {
     if (entry.seconds == s.SlideSeconds) Slide_Time.SetText(entry.text);
   }
   ShowObjectThumbnail();
+  ShowHiddenCount(HiddenPictures::Read().size());
 
   Cmd_Color.SetEnabled(false);
   Cmd_F[1].SetEnabled(false);
@@ -571,6 +584,22 @@ void SettingsDialog::Cmd_Folder_Click() {
   lbl_Folder.SetCaption(s.SlideFolder);
   ++thumbnailRequests_[0];  // a thumbnail still decoding would come too late
   Img[0].SetPicture(std::move(first));
+}
+
+void SettingsDialog::ShowHiddenCount(std::size_t count) {
+  Cmd_Unhide.SetCaption("非表示の写真を元に戻す (" + std::to_string(count) + ")");
+  Cmd_Unhide.SetEnabled(count != 0);
+}
+
+// Asks first; on yes the list is emptied, and the button says so.  A list
+// that cannot be emptied stays as it was, with its number.
+void SettingsDialog::Cmd_Unhide_Click() {
+  const std::string question =
+      kUnhideQuestionBefore + std::to_string(HiddenPictures::Read().size()) + kUnhideQuestionAfter;
+  if (MessageBoxW(hwnd(), forms::Wide(question).c_str(), forms::Wide(kDialogCaption).c_str(),
+                  MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  ShowHiddenCount(ClearHiddenPictures() ? 0 : HiddenPictures::Read().size());
 }
 
 void SettingsDialog::Img_Back_Click(int index) {

@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,6 +74,7 @@ enum DialogControlId : int {
   kIdSlideTime,
   kIdCmdBgmFolder,
   kIdLblBgmFolder,
+  kIdCmdUnhide,
 };
 
 class SettingsDialog : public forms::Form {
@@ -93,6 +95,9 @@ class SettingsDialog : public forms::Form {
   Command Cmd_Folder{*this};
   forms::Label lbl_Folder{*this};
   forms::ComboBox Slide_Time{*this};
+  // Under the folder row: shows again every picture hidden for good, with
+  // their number; disabled while there is none.
+  Command Cmd_Unhide{*this};
   // Background group.
   forms::Image Img_Back[3] = {forms::Image(*this, 0), forms::Image(*this, 1), forms::Image(*this, 2)};
   forms::Label lbl_Back[3] = {forms::Label(*this, 0), forms::Label(*this, 1), forms::Label(*this, 2)};
@@ -134,6 +139,7 @@ class SettingsDialog : public forms::Form {
   void Cmd_F_Click(int index);
   void Cmd_Folder_Click();
   void Cmd_BgmFolder_Click();
+  void Cmd_Unhide_Click();
   void Cmd_Color_Click();
   void Cmd_Set_Click();
   void Cmd_Can_Click();
@@ -164,6 +170,8 @@ class SettingsDialog : public forms::Form {
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   // The time box's choice in seconds; the stored time when it names none.
   std::int32_t SlideSecondsChosen() const;
+  // The number of hidden pictures on the button, which is enabled when there are any.
+  void ShowHiddenCount(std::size_t count);
 
   Choosers& choosers_;
   unsigned thumbnailRequests_[2] = {};  // per thumbnail, the latest asked for

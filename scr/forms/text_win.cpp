@@ -62,4 +62,17 @@ std::optional<std::string> Cp932PathOf(std::wstring_view path) {
   return NarrowExactly(shortPath);
 }
 
+std::optional<std::wstring> FullPathOf(std::string_view cp932) {
+  const std::wstring wide = Wide(cp932);
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD n = GetFullPathNameW(wide.c_str(), DWORD(full.size()), full.data(), nullptr);
+  if (n >= full.size()) {
+    full.resize(n);
+    n = GetFullPathNameW(wide.c_str(), DWORD(full.size()), full.data(), nullptr);
+  }
+  if (n == 0 || n >= full.size()) return std::nullopt;
+  full.resize(n);
+  return full;
+}
+
 }  // namespace gelmo::forms

@@ -30,5 +30,8 @@ std::optional<std::string> NarrowExactly(std::wstring_view text);
 // holds it, otherwise the volume's short (8.3) form of it when that exists
 // and 932 holds it; empty when there is no such path.
 std::optional<std::string> Cp932PathOf(std::wstring_view path);
+// The full path the system makes of a 932 path (relative parts resolved, the
+// current folder's drive and folder added); empty when it makes none.
+std::optional<std::wstring> FullPathOf(std::string_view cp932);
 
 }  // namespace gelmo::forms

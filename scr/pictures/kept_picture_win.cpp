@@ -61,15 +61,9 @@ void RemoveLeastUsed(const std::wstring& folder) {
 
 std::optional<KeptRecord> KeptRecordOf(const std::string& path, const PictureLoad& how) {
   if (path.empty()) return std::nullopt;
-  const std::wstring wide = forms::Wide(path);
-  std::wstring full(MAX_PATH, L'\0');
-  DWORD n = GetFullPathNameW(wide.c_str(), DWORD(full.size()), full.data(), nullptr);
-  if (n >= full.size()) {
-    full.resize(n);
-    n = GetFullPathNameW(wide.c_str(), DWORD(full.size()), full.data(), nullptr);
-  }
-  if (n == 0 || n >= full.size()) return std::nullopt;
-  full.resize(n);
+  const std::optional<std::wstring> fullPath = forms::FullPathOf(path);
+  if (!fullPath) return std::nullopt;
+  const std::wstring& full = *fullPath;
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(full.c_str(), GetFileExInfoStandard, &data) ||
       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))

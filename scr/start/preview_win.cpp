@@ -7,6 +7,7 @@
 #include "renderer/scene_context_win.h"
 #include "scr/forms/resources.h"
 #include "scr/pictures/pictures_win.h"
+#include "scr/show/hidden_list_win.h"
 #include "scr/show/show_rounds_win.h"
 #include "scr/start/sample_pictures.h"
 
@@ -62,7 +63,7 @@ std::optional<BmpImage> LayerImage(const PreviewLayer& layer, int side) {
     case PreviewLayer::Kind::kFirstInFolder: {
       // The picture the next show starts with, where a show before had it ready.
       const std::string next = ReadFolderRound(kPictureRounds, layer.path).next;
-      if (!next.empty())
+      if (!next.empty() && !HiddenPictures::Read().Hides(next))
         if (std::optional<BmpImage> image = ImageOf(pictures::LoadPicture(next, how))) return image;
       return ImageOf(pictures::FirstPictureIn(layer.path, kMostSlidePictures, how));
     }

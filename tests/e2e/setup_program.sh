@@ -2,8 +2,10 @@
 # The setup program end to end, in a Wine prefix of its own made fresh: a
 # silent install over another screen saver, what it writes in the registry,
 # the saver started as the system starts it, an upgrade over the user's
-# settings and an open settings dialog, the quiet uninstall, and all of it
-# again in a folder named with a space and Japanese characters.
+# settings and an open settings dialog, the quiet uninstall (which keeps the
+# settings and the user's list of hidden pictures), and all of it again in a
+# folder named with a space and Japanese characters; the interactive
+# uninstall with "設定も削除する" ticked removes both.
 #   setup_program.sh SETUP.EXE SCR DLL VERSION
 . "$(dirname "$0")/lib.sh"
 setup=$1 scr=$2 dll=$3 version=$4
@@ -98,6 +100,11 @@ wine "C:\\gelmo-setup.exe" /S
 check "silent setup ends with 0" test $? = 0
 local_app=$(wine cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')
 default=$local_app'\Programs\ゲルモ'
+# The pictures the user hid from the shows, in the roaming folder.
+roaming=$(unix_path "$(wine cmd /c 'echo %APPDATA%' | tr -d '\r')\\ゲルモ")
+mkdir -p "$roaming"
+printf 'C:\\Pictures\\\xe5\xa4\x8f.jpg\r\n' >"$roaming/hidden-pictures.txt"
+cp "$roaming/hidden-pictures.txt" "$work/hidden-pictures.txt"
 check_installed "$default" default
 unix=$(unix_path "$default")
 
@@ -120,6 +127,7 @@ check "upgrade: the previous screen saver is still the one to put back" \
 # 4: the quiet uninstall keeps the settings.
 quiet_uninstall "$default" default
 check "default: the uninstall keeps ゲルモ.ini" cmp -s "$work/settings.ini" "$unix/ゲルモ.ini"
+check "default: ... and the list of hidden pictures" cmp -s "$work/hidden-pictures.txt" "$roaming/hidden-pictures.txt"
 
 # 5: /D= with a space and Japanese characters.  /D= takes the rest of the
 # command line unquoted, as cmd passes it.
@@ -151,4 +159,5 @@ for ((i = 0; i < 40; i++)); do
 done
 gelmo_wineserver -w
 check "ticked: the interactive uninstall removes ゲルモ.ini and the folder" test ! -e "$unix"
+check "ticked: ... and the roaming folder with the list of hidden pictures" test ! -e "$roaming"
 finish

@@ -1,7 +1,8 @@
 // The order of a folder's pictures: rounds without repeats, a new round not
 // starting where the last ended, pictures joining while the folder is being
 // listed, and unreadable ones leaving; a round kept from run to run; what a
-// monitor showed, to step back through.
+// monitor showed, to step back through; the list of pictures the user has
+// hidden for good.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 #include <string>
 
+#include "scr/show/hidden_list.h"
 #include "scr/show/picture_history.h"
 #include "scr/show/show_rounds.h"
 #include "scr/show/slide_order.h"
@@ -186,6 +188,75 @@ TEST(PictureHistory, StepsBackAndForthThroughWhatShowed) {
   hidden.Forget("y");  // the one showing
   EXPECT_EQ(hidden.Later(), "z") << "the next one is still to come";
   EXPECT_EQ(hidden.Current(), "x");
+}
+
+// The folding of letters here is ASCII's; the platform's glue folds as the file system does.
+std::string AsciiUpper(std::string_view path) {
+  std::string key(path);
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return key;
+}
+
+TEST(HiddenList, OnlyFullWindowsPathsOfValidTextStand) {
+  const std::string japanese = "D:\\\xE5\x86\x99\xE7\x9C\x9F\\\xE5\xA4\x8F.jpg";  // D:\写真\夏.jpg
+  const std::string longest = "C:\\" + std::string(kLongestHiddenPath - 7, 'a') + ".jpg";
+  const std::string emoji = "C:\\" + std::string(kLongestHiddenPath - 8, 'a') + "\xF0\x9F\x98\x80.jpg";
+  struct Case { std::string line; bool stands; };
+  const Case cases[] = {
+      {"C:\\Pictures\\a.jpg", true},
+      {"z:\\a", true},
+      {japanese, true},
+      {"\\\\nas\\photos\\2024\\b.png", true},
+      {longest, true},
+      {longest + "x", false},  // one UTF-16 unit beyond Windows' longest path
+      {emoji, false},          // a character beyond the basic plane takes two
+      {"", false},
+      {"Pictures\\a.jpg", false},
+      {"/home/me/a.jpg", false},
+      {"C:a.jpg", false},
+      {"C:\\", false},
+      {"C:\\Pictures\\", false},
+      {"C:\\Pictures\\\\a.jpg", false},
+      {"C:\\a?.jpg", false},
+      {"C:\\a.jpg:stream", false},
+      {"\\\\nas", false},
+      {"\\\\nas\\photos", false},
+      {"\\\\nas\\photos\\", false},
+      {"\\\\\\photos\\a.jpg", false},
+      {"\\\\?\\C:\\a.jpg", false},
+      {"C:\\a\tb.jpg", false},
+      {"C:\\a\x7F.jpg", false},
+      {"C:\\a\xC2\x85.jpg", false},          // NEL, a C1 control
+      {"C:\\a\xC3\x28.jpg", false},          // not UTF-8
+      {"C:\\a\xED\xA0\x80.jpg", false},     // a surrogate
+      {std::string("C:\\a\0b.jpg", 9), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsHiddenPicturePath(c.line), c.stands) << c.line.substr(0, 40);
+}
+
+TEST(HiddenList, ReadsWhatStandsOnceByItsKeyAndWritesItBackInCrLfLines) {
+  const std::string text =
+      "\xEF\xBB\xBF"            // a byte-order mark an editor added
+      "C:\\Pics\\a.jpg\r\n"
+      "\r\n"
+      "not a path\r\n"
+      "c:\\PICS\\A.JPG\r\n"   // the same file in other letters
+      "C:\\Pics\\b\xFF.jpg\r\n"
+      "\\\\nas\\photos\\c.png\n"  // LF alone
+      "C:\\Pics\\d.jpg";        // no line end at the end
+  HiddenList list = HiddenList::Parse(text, AsciiUpper);
+  EXPECT_EQ(list.paths(), (std::vector<std::string>{"C:\\Pics\\a.jpg", "\\\\nas\\photos\\c.png", "C:\\Pics\\d.jpg"}));
+  EXPECT_EQ(list.Text(), "C:\\Pics\\a.jpg\r\n\\\\nas\\photos\\c.png\r\nC:\\Pics\\d.jpg\r\n");
+  EXPECT_TRUE(list.Holds("c:\\pics\\A.jpg"));
+  EXPECT_FALSE(list.Holds("C:\\Pics\\b.jpg"));
+  EXPECT_FALSE(list.Add("C:\\PICS\\D.JPG")) << "listed already";
+  EXPECT_FALSE(list.Add("Pics\\e.jpg")) << "no full path";
+  EXPECT_TRUE(list.Add("C:\\Pics\\e.jpg"));
+  EXPECT_EQ(list.size(), 4u);
+  EXPECT_EQ(HiddenList::Parse(list.Text(), AsciiUpper).paths(), list.paths());
+  EXPECT_EQ(HiddenList::Parse("", AsciiUpper).size(), 0u);
+  EXPECT_EQ(HiddenList::Parse("\xEF\xBB\xBF\xEF\xBB\xBF" "C:\\a.jpg", AsciiUpper).size(), 0u) << "one mark only";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The settings dialog in this process: what loading shows for each kind of
 // settings, the option clicks, the real file-open and colour dialogs driven
-// from a second thread, the thumbnails, the gradient and the home-page link.
+// from a second thread, the thumbnails, the gradient and the home-page link;
+// the list of pictures hidden for good, which the dialog empties.
 #include <windows.h>
 #include <oleacc.h>
 
@@ -12,12 +13,16 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "scr/dialog/dialog_win.h"
+#include "scr/forms/program_win.h"
 #include "scr/forms/text_win.h"
 #include "scr/settings/settings_win.h"
+#include "scr/show/hidden_list_win.h"
 #include "tests/win/child_process.h"
 
 namespace gelmo {
@@ -176,6 +181,32 @@ void WriteSilentWav(const std::string& path) {
   std::ofstream(path, std::ios::binary) << file;
 }
 
+// The user's list of hidden pictures, emptied for a test and put back as it
+// was found at its end.
+class HiddenListFile {
+ public:
+  HiddenListFile()
+      : path_(forms::ProgramUserFolder(forms::UserFolder::kRoaming) + L"\\" + forms::Wide(kHiddenPicturesFileName)),
+        before_(forms::ReadWholeFile(path_, 64u << 20)) {
+    DeleteFileW(path_.c_str());
+  }
+  ~HiddenListFile() {
+    RemoveDirectoryW(path_.c_str());
+    DeleteFileW(path_.c_str());
+    if (before_) forms::ReplaceWholeFile(path_, before_->data(), before_->size());
+  }
+  void Write(const std::string& bytes) { ASSERT_TRUE(forms::ReplaceWholeFile(path_, bytes.data(), bytes.size())); }
+  std::string Text() const {
+    const auto bytes = forms::ReadWholeFile(path_, 64u << 20);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : "(none)";
+  }
+  const std::wstring& path() const { return path_; }
+
+ private:
+  std::wstring path_;
+  std::optional<std::vector<std::uint8_t>> before_;
+};
+
 class Dialog : public ::testing::Test {
  protected:
   void Open(const SaverSettings& settings) {
@@ -229,7 +260,7 @@ TEST_F(Dialog, WindowIsPlacedAndSizedAndEveryTextIsThere) {
   GetClientRect(w, &client);
   GetWindowRect(w, &outer);
   EXPECT_EQ(client.right, 504);
-  EXPECT_EQ(client.bottom, 507);
+  EXPECT_EQ(client.bottom, 537);
   // Centred across, a third of the free height from the top (in twips, truncated).
   const int width = (outer.right - outer.left) * 15, height = (outer.bottom - outer.top) * 15;
   EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) * 15 - width) / 2 / 15);
@@ -435,6 +466,8 @@ Told Accessible(HWND window) {
 // through what is enabled, one stop per group of options, on the chosen one.
 TEST_F(Dialog, EveryControlTellsItsNameRoleAndStateAndTabWalksThemInReadingOrder) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  HiddenListFile hidden;
+  hidden.Write("C:\\pics\\hidden.jpg\r\n");
   SaverSettings s = Kinds(1, 1, 3);
   s.FillScreen = 1;
   s.ObjFile() = "C:\\pics\\a.jpg";
@@ -448,6 +481,7 @@ TEST_F(Dialog, EveryControlTellsItsNameRoleAndStateAndTabWalksThemInReadingOrder
       {&dialog->Cmd_F[1], "参照…", ROLE_SYSTEM_PUSHBUTTON, kOff},
       {&dialog->Cmd_Folder, "参照…", ROLE_SYSTEM_PUSHBUTTON, kOff},
       {&dialog->Cmd_Color, "色指定", ROLE_SYSTEM_PUSHBUTTON, kOff},
+      {&dialog->Cmd_Unhide, "非表示の写真を元に戻す (1)", ROLE_SYSTEM_PUSHBUTTON, 0},
       // The first control has the focus as the dialog opens.
       {&dialog->lbl_Fill, "画面全体に表示", ROLE_SYSTEM_CHECKBUTTON, kChecked | STATE_SYSTEM_FOCUSED},
       {&dialog->lbl_Obj[0], "デスクトップのキャプチャ画像", ROLE_SYSTEM_RADIOBUTTON, 0},
@@ -477,7 +511,7 @@ TEST_F(Dialog, EveryControlTellsItsNameRoleAndStateAndTabWalksThemInReadingOrder
     if (!walk.empty() && GetDlgCtrlID(at) == walk.front()) break;
     walk.push_back(GetDlgCtrlID(at));
   }
-  EXPECT_EQ(walk, (std::vector<int>{kIdLblFill, kIdLblObj + 1, kIdCmdF, kIdLblBack + 1, kIdLblBgm + 3,
+  EXPECT_EQ(walk, (std::vector<int>{kIdLblFill, kIdLblObj + 1, kIdCmdF, kIdCmdUnhide, kIdLblBack + 1, kIdLblBgm + 3,
                                     kIdCmdBgmFolder, kIdCmdSet, kIdCmdCan, kIdLblUrl}));
   // The arrows go round the four music options in their order on the screen.
   std::vector<int> round;
@@ -721,6 +755,110 @@ TEST_F(Dialog, ChoosingAMusicFolderTakesOneWithASongAndConfirmSavesIt) {
   EXPECT_NE(saved.find("\r\nBGMﾌｫﾙﾀﾞ=" + folder.path() + "\r\n"), std::string::npos) << saved;
 }
 
+// The button under the folder row: the number of hidden pictures, disabled
+// without any; the question, on no nothing changes, on yes the list is empty.
+TEST_F(Dialog, UnhideButtonCountsTheHiddenPicturesAndEmptiesTheListOnlyOnYes) {
+  HiddenListFile hidden;
+  Open(Kinds(2, 0, 0));
+  EXPECT_EQ(dialog->Cmd_Unhide.Caption(), "非表示の写真を元に戻す (0)");
+  EXPECT_FALSE(dialog->Cmd_Unhide.Enabled());
+  dialog->Unload();
+
+  // Two paths, one in two forms of its letters, and a damaged line.
+  const std::string list = "C:\\Pics\\a.jpg\r\nC:\\Pics\\b.jpg\r\nc:\\pics\\A.JPG\r\nPics\\c.jpg\r\n";
+  hidden.Write(list);
+  Open(Kinds(0, 0, 0));
+  EXPECT_EQ(dialog->Cmd_Unhide.Caption(), "非表示の写真を元に戻す (2)");
+  EXPECT_TRUE(dialog->Cmd_Unhide.Enabled()) << "whichever kind of object is chosen";
+  // In the panel under the folder row, clear of every other control.
+  auto rectOf = [](HWND c) { RECT r; GetWindowRect(c, &r); return r; };
+  const RECT button = rectOf(dialog->Cmd_Unhide.hwnd());
+  EXPECT_EQ(GetParent(dialog->Cmd_Unhide.hwnd()), dialog->Pic.hwnd());
+  EXPECT_GT(button.top, rectOf(dialog->lbl_Folder.hwnd()).bottom);
+  EXPECT_LT(button.bottom, rectOf(dialog->Shape3(1).hwnd()).top);
+  for (forms::Control* other : dialog->controls()) {
+    if (other == &dialog->Cmd_Unhide || other == &dialog->Pic || !other->hwnd() || !IsWindowVisible(other->hwnd()))
+      continue;
+    RECT overlap, b = rectOf(other->hwnd());
+    EXPECT_FALSE(IntersectRect(&overlap, &button, &b)) << GetDlgCtrlID(other->hwnd());
+  }
+
+  // Answers the question with `answer`; gives the box's caption and text.
+  auto ask = [&](int answer) {
+    std::string told;
+    DialogDriver driver([&](HWND box) {
+      char text[256] = {};
+      GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+      told = text;
+      PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), LPARAM(GetDlgItem(box, answer)));
+    });
+    Click(dialog->Cmd_Unhide.hwnd());
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(driver.caption(), "<ゲルモ>");
+    return told;
+  };
+  EXPECT_EQ(ask(IDNO), "非表示にした 2 枚の写真を、再びスライドショーに表示しますか？");
+  EXPECT_EQ(hidden.Text(), list);
+  EXPECT_EQ(dialog->Cmd_Unhide.Caption(), "非表示の写真を元に戻す (2)");
+  EXPECT_TRUE(dialog->Cmd_Unhide.Enabled());
+
+  ask(IDYES);
+  EXPECT_EQ(hidden.Text(), "");
+  EXPECT_EQ(HiddenPictures::Read().size(), 0u);
+  EXPECT_EQ(dialog->Cmd_Unhide.Caption(), "非表示の写真を元に戻す (0)");
+  EXPECT_FALSE(dialog->Cmd_Unhide.Enabled());
+  EXPECT_TRUE(dialog->loaded()) << "the dialog stays open";
+}
+
+// The list on the platform: a picture hidden by the path the saver holds is
+// listed in its long form, and found by any form of that path; a list that
+// cannot be read or written is not written over, and the show goes on.
+TEST(HiddenPictures, HidesAPictureByAnyFormOfItsPathAndNeverWritesOverAListItCannotRead) {
+  HiddenListFile hidden;
+  ScratchFolder folder("gelmo-hidden");
+  // A name code page 932 cannot hold: the saver holds it by its short name.
+  const std::wstring cafe = forms::Wide(folder.path()) + L"\\caf\u00E9.jpg";
+  std::ofstream(folder / "photo.jpg") << "a picture";
+  HANDLE file = CreateFileW(cafe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  const std::string cafeShort = forms::Cp932PathOf(cafe).value();
+  ASSERT_NE(cafeShort.find('~'), std::string::npos) << cafeShort;
+
+  EXPECT_TRUE(HidePicture(cafeShort));
+  EXPECT_EQ(hidden.Text(), forms::Utf8(cafe) + "\r\n") << "the long form, UTF-8";
+  EXPECT_TRUE(HidePicture(folder / "ｐｈｏｔｏ.jpg"));  // full-width letters, a file that need not exist
+  EXPECT_TRUE(HidePicture(folder / "ＰＨＯＴＯ.JPG")) << "listed already";
+  const HiddenPictures pictures = HiddenPictures::Read();
+  EXPECT_EQ(pictures.size(), 2u) << hidden.Text();
+  EXPECT_TRUE(pictures.Hides(cafeShort));
+  std::string upper = cafeShort;
+  CharUpperBuffA(upper.data(), DWORD(upper.size()));
+  EXPECT_TRUE(pictures.Hides(upper)) << upper;
+  EXPECT_TRUE(pictures.Hides(folder / "ＰＨＯＴＯ.jpg")) << "full-width letters fold as the file system folds them";
+  EXPECT_FALSE(pictures.Hides(folder / "photo.jpg")) << "half-width letters are another name";
+  EXPECT_FALSE(pictures.Hides(folder.path()));
+
+  // A damaged line is left out when the list is next written.
+  hidden.Write(hidden.Text() + "C:\\broken\xFF.jpg\r\n");
+  EXPECT_EQ(HiddenPictures::Read().size(), 2u);
+  EXPECT_TRUE(HidePicture(folder / "b.jpg"));
+  EXPECT_EQ(hidden.Text().find("broken"), std::string::npos);
+  EXPECT_EQ(HiddenPictures::Read().size(), 3u);
+
+  // Something in the list's place that cannot be read or replaced (a
+  // folder): read as empty, nothing hidden, nothing emptied.
+  DeleteFileW(hidden.path().c_str());
+  ASSERT_TRUE(CreateDirectoryW(hidden.path().c_str(), nullptr));
+  EXPECT_EQ(HiddenPictures::Read().size(), 0u);
+  EXPECT_FALSE(HidePicture(folder / "c.jpg"));
+  EXPECT_FALSE(ClearHiddenPictures());
+  EXPECT_NE(GetFileAttributesW(hidden.path().c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  RemoveDirectoryW(hidden.path().c_str());
+  EXPECT_TRUE(ClearHiddenPictures()) << "no list is an empty one";
+  DeleteFileW(cafe.c_str());
+}
+
 TEST_F(Dialog, ColourDialogOffersTheSystemColoursAndFillsTheSwatch) {
   Open(Kinds(0, 0, 0));
   {
@@ -762,8 +900,8 @@ TEST_F(Dialog, GradientIsDarkAtTheEdgesAndLightHalfWay) {
   HDC form = dialog->hdc();
   // A pixel row holds fifteen one-twip lines; it shows the last of them.
   EXPECT_EQ(GetPixel(form, 250, 0), RGB(31, 31, 31));
-  EXPECT_EQ(GetPixel(form, 250, 506), RGB(30, 30, 30));
-  const COLORREF middle = GetPixel(form, 250, 253);
+  EXPECT_EQ(GetPixel(form, 250, 536), RGB(30, 30, 30));
+  const COLORREF middle = GetPixel(form, 250, 268);
   EXPECT_GE(GetRValue(middle), 249);
   EXPECT_EQ(GetRValue(middle), GetBValue(middle));
   // The panel has a gradient of its own height.
