@@ -388,8 +388,8 @@ confirm_dialog() {  # the dialog's 設定 button, clicked as a user would
   [ -n "$wid" ] && for ((try = 0; try < 10; try++)); do
     sleep 1
     xdotool windowfocus --sync "$wid" 2>/dev/null
-    xdotool mousemove --window "$wid" 322 473; sleep 0.3
-    xdotool mousemove --window "$wid" 324 474; sleep 0.3
+    xdotool mousemove --window "$wid" 322 503; sleep 0.3
+    xdotool mousemove --window "$wid" 324 504; sleep 0.3
     xdotool mousedown 1; sleep 0.2; xdotool mouseup 1
     wait_gone "$pid" 2 && break
   done
