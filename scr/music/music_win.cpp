@@ -26,6 +26,7 @@
 #include <atomic>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "scr/forms/text_win.h"
@@ -450,26 +451,6 @@ bool FolderHasSong(const std::string& folder) {
 std::unique_ptr<SongPlayer> MakeSongPlayer(HWND owner) {
   if (Mf()) return std::make_unique<ReaderSongPlayer>(owner);
   return std::make_unique<MciSongPlayer>(owner);
-}
-
-SongListing::SongListing(const std::string& folder) : shared_(std::make_shared<Shared>()) {
-  std::thread([shared = shared_, folder, extensions = MusicFileExtensions()] {
-    pictures::ListFiles(folder, extensions, kMostSongs, [&](const std::string& path) {
-      std::lock_guard<std::mutex> hold(shared->lock);
-      shared->found.push_back(path);
-      return !shared->stop.load();
-    });
-    shared->done = true;
-  }).detach();
-}
-
-SongListing::~SongListing() { shared_->stop = true; }
-
-std::vector<std::string> SongListing::Take() {
-  std::vector<std::string> found;
-  std::lock_guard<std::mutex> hold(shared_->lock);
-  found.swap(shared_->found);
-  return found;
 }
 
 ISimpleAudioVolume* ProgramSessionVolume() {

@@ -1,16 +1,13 @@
 // The songs on this system's own players: which music files it plays, the
 // player that plays them (Media Foundation where it can be created, the media
-// control interface otherwise), the listing of a folder's songs, and the fade
-// at the end of the saver.
+// control interface otherwise), and the fade at the end of the saver.
 #pragma once
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -49,27 +46,6 @@ class SongPlayer : public SongPort {
   virtual void FadeOut(unsigned ms) = 0;
 };
 std::unique_ptr<SongPlayer> MakeSongPlayer(HWND owner);
-
-// The songs of a folder and the folders in it, listed on a thread of their
-// own; the window thread takes what has been found so far.
-class SongListing {
- public:
-  explicit SongListing(const std::string& folder);
-  ~SongListing();
-  SongListing(const SongListing&) = delete;
-  SongListing& operator=(const SongListing&) = delete;
-  // The songs found since the last call.
-  std::vector<std::string> Take();
-  bool done() const { return shared_->done.load(); }
-
- private:
-  struct Shared {
-    std::mutex lock;
-    std::vector<std::string> found;
-    std::atomic<bool> done{false}, stop{false};
-  };
-  std::shared_ptr<Shared> shared_;
-};
 
 // The volume of this program's default audio session on the default output;
 // null where there is none.  The caller releases it.

@@ -157,7 +157,7 @@ void SaverForm::StartSongs(const SaverSettings& settings) {
     playlist_->Add(settings.BgmFile);  // alone, it follows itself
     playlist_->Play();
   } else if (!settings.BgmFolder.empty()) {
-    songListing_ = std::make_unique<music::SongListing>(settings.BgmFolder);
+    songListing_ = std::make_unique<pictures::FolderListing>(settings.BgmFolder, music::MusicFileExtensions(), kMostSongs);
     SongTimer.SetEnabled(true);
   }
 }

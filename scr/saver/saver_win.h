@@ -10,6 +10,7 @@
 #include "scr/music/music.h"
 #include "scr/music/music_win.h"
 #include "scr/music/playlist.h"
+#include "scr/pictures/folder_listing_win.h"
 #include "scr/pictures/kept_picture_win.h"
 #include "scr/saver/hand_off_win.h"
 #include "scr/saver/slide_show_win.h"
@@ -58,7 +59,7 @@ class SaverForm : public forms::Form {
   Music& music_;
   std::unique_ptr<music::SongPlayer> songPlayer_;  // songs only
   std::unique_ptr<Playlist> playlist_;
-  std::unique_ptr<music::SongListing> songListing_;  // music kind 3, while listing
+  std::unique_ptr<pictures::FolderListing> songListing_;  // music kind 3, while listing
   std::uint64_t firstSongAt_ = 0;                     // GetTickCount64 when the listing found one
   bool songsStarted_ = false;
   HandOff handOff_;

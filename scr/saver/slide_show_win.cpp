@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -53,16 +52,6 @@ std::uint32_t ShuffleSeed() {
   return static_cast<std::uint32_t>(GetTickCount64() ^ GetCurrentProcessId());
 }
 
-// What the listing thread finds.  Shared with the thread, which is left to
-// end on its own when the show ends first.
-struct SlideShow::Listing {
-  std::mutex lock;
-  std::vector<std::string> found;  // not yet taken
-  std::atomic<bool> done{false};
-  std::atomic<bool> stop{false};
-  std::atomic<std::uint64_t> quietUntil{0};  // GetTickCount64 until which the listing pauses
-};
-
 // The next picture of a monitor, made ready on its own thread.
 struct SlideShow::Preparing {
   std::size_t screen = 0;
@@ -74,31 +63,18 @@ struct SlideShow::Preparing {
 
 SlideShow::SlideShow(const std::string& folder, std::int32_t seconds, COLORREF background,
                      std::vector<int> longestSides, const HandOff& handOff)
-    : handOff_(handOff), listing_(std::make_shared<Listing>()), order_(ShuffleSeed()), seconds_(seconds), background_(background) {
+    : handOff_(handOff),
+      // The decoders' extensions are asked for here, on the window thread.
+      listing_(std::make_unique<pictures::FolderListing>(folder, PictureExtensionsOf(pictures::PictureFileExtensions()),
+                                                         kMostSlidePictures)),
+      order_(ShuffleSeed()), seconds_(seconds), background_(background) {
   for (int side : longestSides) screens_.push_back({side, {}, 0});
-  // The decoders' extensions are asked for here, on the window thread.
-  std::thread([listing = listing_, folder, extensions = PictureExtensionsOf(pictures::PictureFileExtensions())] {
-    pictures::ListFiles(folder, extensions, kMostSlidePictures, [&](const std::string& path) {
-      {
-        std::lock_guard<std::mutex> hold(listing->lock);
-        listing->found.push_back(path);
-      }
-      while (!listing->stop.load() && GetTickCount64() < listing->quietUntil.load()) Sleep(20);
-      return !listing->stop.load();
-    });
-    listing->done = true;
-  }).detach();
 }
 
-SlideShow::~SlideShow() { listing_->stop = true; }
+SlideShow::~SlideShow() = default;
 
 void SlideShow::TakeListed() {
-  std::vector<std::string> found;
-  {
-    std::lock_guard<std::mutex> hold(listing_->lock);
-    found.swap(listing_->found);
-  }
-  for (std::string& path : found) order_.Add(std::move(path));
+  for (std::string& path : listing_->Take()) order_.Add(std::move(path));
 }
 
 std::vector<std::string> SlideShow::Showing() const {
@@ -121,7 +97,7 @@ bool SlideShow::ChooseFirstPictures() {
       continue;
     }
     TakeListed();
-    const bool listed = listing_->done.load();
+    const bool listed = listing_->done();
     if (listed) TakeListed();
     const std::uint64_t now = GetTickCount64();
     if (order_.size() > 0 && firstFoundAt == 0) firstFoundAt = now;
@@ -165,7 +141,7 @@ std::vector<std::shared_ptr<forms::Picture>> SlideShow::First() {
         std::all_of(pictures.begin() + 1, pictures.end(), [](const auto& picture) { return picture != nullptr; }))
       break;
     // The first pictures and the renderer's start have the machine to themselves.
-    listing_->quietUntil = GetTickCount64() + kRendererChangeMs;
+    listing_->QuietUntil(GetTickCount64() + kRendererChangeMs);
     std::vector<std::pair<std::size_t, std::future<std::shared_ptr<forms::Picture>>>> others;
     for (std::size_t screen = 1; screen < screens_.size(); ++screen)
       if (!pictures[screen])
@@ -186,12 +162,13 @@ std::vector<std::shared_ptr<forms::Picture>> SlideShow::First() {
         screens_[screen].showing.clear();
       }
     }
-    listing_->quietUntil = 0;  // the listing goes on while others are tried
+    listing_->QuietUntil(0);  // the listing goes on while others are tried
   }
   const std::uint64_t shownAt = GetTickCount64();
   for (std::size_t i = 0; i < screens_.size(); ++i)
     screens_[i].dueAt = shownAt + std::uint64_t(seconds_) * 1000 * (screens_.size() + i) / screens_.size();
-  listing_->quietUntil = prepareFrom_ = shownAt + kRendererChangeMs;
+  prepareFrom_ = shownAt + kRendererChangeMs;
+  listing_->QuietUntil(prepareFrom_);
   pictures[0] = std::move(first);
   return pictures;
 }
@@ -241,6 +218,7 @@ void SlideShow::Tick() {
   screen.showing = preparing_->path;
   screen.dueAt = now + std::uint64_t(seconds_) * 1000;
   prepareFrom_ = now + kRendererChangeMs;
+  listing_->QuietUntil(prepareFrom_);
   preparing_.reset();
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "scr/forms/forms_win.h"
+#include "scr/pictures/folder_listing_win.h"
 #include "scr/pictures/pictures_win.h"
 #include "scr/saver/hand_off_win.h"
 #include "scr/saver/slide_order.h"
@@ -59,7 +60,6 @@ class SlideShow {
   void Tick();
 
  private:
-  struct Listing;
   struct Preparing;
   struct Screen {
     int longestSide;
@@ -72,7 +72,7 @@ class SlideShow {
   std::vector<std::string> Showing() const;
 
   const HandOff& handOff_;
-  std::shared_ptr<Listing> listing_;
+  std::unique_ptr<pictures::FolderListing> listing_;
   std::shared_ptr<Preparing> preparing_;
   SlideOrder order_;
   std::int32_t seconds_;
