@@ -153,6 +153,14 @@ void MciSongs::Close(int song) {
   if (devices_.erase(song)) port_.SendString("close " + Alias(song), nullptr, 0);
 }
 
+void MciSongs::Pause(bool paused) {
+  if (!devices_.count(started_)) return;
+  if (paused)
+    port_.SendString("pause " + Alias(started_), nullptr, 0);
+  else
+    port_.SendNotify("play " + Alias(started_) + " notify");
+}
+
 void MciSongs::SetVolume(unsigned level) {
   for (const auto& [song, device] : devices_)
     port_.SendString("setaudio " + Alias(song) + " volume to " + std::to_string(level), nullptr, 0);

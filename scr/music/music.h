@@ -89,6 +89,10 @@ class MciSongs : public SongPort {
   bool Start(int song) override;
   void Close(int song) override;
   void CloseAll();
+  // Holds the song started last where it is, or plays it on from there
+  // (asking again to be told of its end: a pause may have ended the wait
+  // for it).
+  void Pause(bool paused);
   // Every open song's volume, 0 to 1000.
   void SetVolume(unsigned level);
   // The song that MM_MCINOTIFY's device is.  A notice that names no device

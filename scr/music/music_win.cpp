@@ -208,6 +208,12 @@ class ReaderSongPlayer final : public SongPlayer {
     SetEvent(shared_->wake);
     return true;
   }
+  void Cut(int id) override {
+    if (id <= 0 || id > count_ || opened_.count(id)) return;
+    std::lock_guard<std::mutex> hold(shared_->lock);
+    shared_->cutting.push_back(id);
+    SetEvent(shared_->wake);
+  }
   void Close(int id) override {
     if (auto found = opened_.find(id); found != opened_.end()) {
       found->second.Release();
@@ -225,6 +231,13 @@ class ReaderSongPlayer final : public SongPlayer {
     *ended = lParam == kSongEnded;
     return true;
   }
+  void Pause(bool paused) override {
+    {
+      std::lock_guard<std::mutex> hold(shared_->lock);
+      shared_->paused = paused;
+    }
+    SetEvent(shared_->wake);
+  }
   void FadeOut(unsigned ms) override {
     {
       std::lock_guard<std::mutex> hold(shared_->lock);
@@ -241,6 +254,8 @@ class ReaderSongPlayer final : public SongPlayer {
     std::mutex lock;
     std::deque<Song> queue;    // started, to be played in turn
     std::vector<int> closing;  // started songs to be dropped
+    std::vector<int> cutting;  // started songs to be stopped now, what is queued of them included
+    bool paused = false;       // the output held where it is
     unsigned fadeMs = 0;       // a fade asked for
     bool quit = false;
     HANDLE wake = nullptr;     // commands, and the wave output's finished buffers
@@ -263,6 +278,7 @@ void ReaderSongPlayer::Output(Shared& shared, HWND owner) {
   constexpr unsigned kAheadMs = 500;
   HWAVEOUT out = nullptr;
   WAVEFORMATEX format = {};
+  bool outPaused = false;  // the output's own state: held by waveOutPause
   std::vector<WAVEHDR> headers(64);
   std::vector<std::vector<char>> buffers(headers.size());
   Song song;
@@ -281,18 +297,26 @@ void ReaderSongPlayer::Output(Shared& shared, HWND owner) {
       if (h.dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(out, &h, sizeof h);
     waveOutClose(out);
     out = nullptr;
+    outPaused = false;
   };
   const auto drop = [&](SongNotice notice) {
     if (notice) tell(song.id, notice);
     song.Release();
   };
   for (;;) {
-    bool quit = false;
+    bool quit = false, paused = false, cut = false;
     unsigned fadeMs = 0;
     {
       std::lock_guard<std::mutex> hold(shared.lock);
       quit = shared.quit;
       fadeMs = shared.fadeMs;
+      paused = shared.paused;
+      // A song cut short: what is queued is dropped with it, so that the
+      // one started after it is heard at once.  Only the song being read,
+      // or the one whose end is still being heard, can be cut.
+      cut = !shared.cutting.empty();
+      shared.closing.insert(shared.closing.end(), shared.cutting.begin(), shared.cutting.end());
+      shared.cutting.clear();
       for (int id : shared.closing) {
         if (song.reader && song.id == id) drop(SongNotice(0));
         for (auto it = shared.queue.begin(); it != shared.queue.end();)
@@ -310,6 +334,19 @@ void ReaderSongPlayer::Output(Shared& shared, HWND owner) {
       }
     }
     if (quit) break;
+    if (cut && out) {
+      waveOutReset(out);
+      outPaused = !paused;  // its state is set afresh below
+    }
+    // A paused output keeps what is queued, and its finished buffers stop
+    // coming, so the reading waits with it: nothing is taken for an end.
+    if (out && paused != outPaused) {
+      if (paused)
+        waveOutPause(out);
+      else
+        waveOutRestart(out);
+      outPaused = paused;
+    }
     // A fade lowers the stream's own volume, so that what is already queued
     // fades with the rest, even the end of a song with none after it.  It is
     // silent at the fade's end, or once all that was queued has been heard.
@@ -342,6 +379,8 @@ void ReaderSongPlayer::Output(Shared& shared, HWND owner) {
         drop(kSongFailed);
         continue;
       }
+      if (paused) waveOutPause(out);
+      outPaused = paused;
     }
     DWORD flags = 0;
     IMFSample* sample = nullptr;
@@ -396,6 +435,7 @@ class MciSongPlayer final : public SongPlayer {
   int Open(const std::string& path) override { return songs_.Open(path); }
   bool Start(int song) override { return songs_.Start(song); }
   void Close(int song) override { songs_.Close(song); }
+  void Pause(bool paused) override { songs_.Pause(paused); }
   bool SongOfNotice(UINT message, WPARAM wParam, LPARAM lParam, int* song, bool* ended) override {
     if (message != MM_MCINOTIFY || (wParam != MCI_NOTIFY_SUCCESSFUL && wParam != MCI_NOTIFY_FAILURE)) return false;
     *song = songs_.SongOfDevice(std::uint32_t(lParam));

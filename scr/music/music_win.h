@@ -41,6 +41,9 @@ class SongPlayer : public SongPort {
   // The platform's message, when it is about a song: the song and whether it
   // ended (else it failed).  False for any other message.
   virtual bool SongOfNotice(UINT message, WPARAM wParam, LPARAM lParam, int* song, bool* ended) = 0;
+  // Holds the song playing where it is (no sound, no progress towards its
+  // end), or lets it go on from there.
+  virtual void Pause(bool paused) = 0;
   // Lowers the song playing to silence over `ms` milliseconds, and returns
   // when it is silent.
   virtual void FadeOut(unsigned ms) = 0;

@@ -123,8 +123,6 @@ void SaverForm::OnLoad() {
   if (settings.BgmKind == 1) {
     music_.CdOpen();
     Timer2.SetEnabled(true);
-  } else if (settings.BgmKind == 2 && HasMusicExtension(settings.BgmFile, "WAV")) {
-    music_.WavPlay();
   } else if (settings.BgmKind == 2 || settings.BgmKind == 3) {
     StartSongs(settings);
   }
@@ -180,6 +178,18 @@ void SaverForm::SongTimer_Timer() {
   }
 }
 
+void SaverForm::MusicPlayPause() {
+  if (!playlist_) return;
+  musicPaused_ = !musicPaused_;
+  songPlayer_->Pause(musicPaused_);
+}
+
+void SaverForm::MusicNextTrack() {
+  if (!playlist_) return;
+  playlist_->Next();
+  if (musicPaused_) MusicPlayPause();
+}
+
 bool SaverForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (message == picturesReadMessage_) {
     handOff_.ReleaseDesktop();
@@ -232,8 +242,6 @@ void SaverForm::OnQueryUnload(bool&, forms::UnloadMode) {
     playlist_.reset();
     songPlayer_.reset();
   }
-  if (g_saverSettings.BgmKind == 2 && HasMusicExtension(g_saverSettings.BgmFile, "WAV"))
-    music::FadeOut(kFadeMs, [&] { music_.WavStop(); });
   // Nothing of the run stays in the hand-off folder; the kept pictures do.
   handOff_.RemoveAll(slides_ ? slides_->Names() : std::vector<std::string>{});
   if (restoresCursor) ShowCursor(g_cursorShowCount != 0);

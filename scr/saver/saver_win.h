@@ -30,6 +30,12 @@ class SaverForm : public forms::Form {
   std::string RendererPath;
   // Start-up hid the cursor (the saver mode proper): it is shown again at the end.
   bool restoresCursor = false;
+  // The media keys, for a music file or a folder's songs (music kinds 2 and
+  // 3; the CD and no music take no notice): play/pause holds the music where
+  // it is or plays it on from there; next track goes to the next song of the
+  // round at once, as at a song's end, and a paused music plays again.
+  void MusicPlayPause();
+  void MusicNextTrack();
 
  protected:
   void OnLoad() override;
@@ -37,7 +43,7 @@ class SaverForm : public forms::Form {
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  private:
-  // Music kinds 2 (but a WAV file, which the sound player loops) and 3.
+  // Music kinds 2 and 3: a music file that follows itself, or a folder's songs.
   void StartSongs(const SaverSettings& settings);
   void SongTimer_Timer();
   void Timer2_Timer();
@@ -62,6 +68,7 @@ class SaverForm : public forms::Form {
   std::unique_ptr<pictures::FolderListing> songListing_;  // music kind 3, while listing
   std::uint64_t firstSongAt_ = 0;                     // GetTickCount64 when the listing found one
   bool songsStarted_ = false;
+  bool musicPaused_ = false;  // by the play/pause key
   HandOff handOff_;
   std::wstring keptFolder_;         // where the kept pictures are, and go
   UINT picturesReadMessage_ = 0;    // registered kPicturesReadMessage

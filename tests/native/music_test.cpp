@@ -230,6 +230,7 @@ class ScriptedSongs : public SongPort {
  public:
   std::map<int, std::string> open;  // by number
   std::vector<std::string> started;
+  std::vector<int> cut;
   int opened = 0;
   int Open(const std::string& path) override {
     if (path.rfind("bad", 0) == 0) return 0;
@@ -242,8 +243,14 @@ class ScriptedSongs : public SongPort {
     return true;
   }
   void Close(int song) override { EXPECT_EQ(open.erase(song), 1u) << "closed twice or never opened"; }
+  void Cut(int song) override {
+    EXPECT_TRUE(open.count(song)) << "cut after it was closed";
+    cut.push_back(song);
+  }
 };
 
+// Whether a song comes to its end or the next one is asked for (the media
+// key), the one opened to follow starts.
 TEST(Playlist, EachSongOnceARoundWithTheNextOpenedBeforeThePlayingOneEnds) {
   for (std::uint32_t seed = 0; seed < 50; ++seed) {
     ScriptedSongs songs;
@@ -253,8 +260,17 @@ TEST(Playlist, EachSongOnceARoundWithTheNextOpenedBeforeThePlayingOneEnds) {
     for (int i = 0; i < 9; ++i) {
       ASSERT_NE(list.following(), 0) << "the next song waits opened";
       EXPECT_EQ(songs.open.size(), 2u);
-      list.Ended(list.playing());
+      const int playing = list.playing(), following = list.following();
+      if (i % 3 == 1) {
+        list.Next();
+        EXPECT_EQ(songs.cut.back(), playing) << "what is queued of it goes";
+      } else {
+        list.Ended(playing);
+      }
+      EXPECT_EQ(list.playing(), following);
+      EXPECT_FALSE(songs.open.count(playing));
     }
+    EXPECT_EQ(songs.cut.size(), 3u) << "only a song skipped is cut";
     ASSERT_EQ(songs.started.size(), 10u);
     for (int round = 0; round < 3; ++round)
       EXPECT_EQ(std::set<std::string>(songs.started.begin() + 3 * round, songs.started.begin() + 3 * round + 3).size(), 3u)
@@ -262,6 +278,7 @@ TEST(Playlist, EachSongOnceARoundWithTheNextOpenedBeforeThePlayingOneEnds) {
     list.Stop();
     EXPECT_TRUE(songs.open.empty());
     list.Ended(1);  // a late word changes nothing
+    list.Next();
     EXPECT_EQ(songs.started.size(), 10u);
   }
 }
@@ -288,13 +305,16 @@ TEST(Playlist, OneSongFollowsItselfAndAnEmptyFolderPlaysNothing) {
   Playlist list(songs, 5);
   list.Play();
   EXPECT_EQ(list.playing(), 0);
+  list.Next();  // nothing plays: nothing to skip
+  EXPECT_TRUE(songs.cut.empty());
   list.Add("only");
   list.Play();
   for (int i = 0; i < 3; ++i) {
     EXPECT_NE(list.following(), 0);
     list.Ended(list.playing());
   }
-  EXPECT_EQ(songs.started, (std::vector<std::string>(4, "only")));
+  list.Next();  // from its start again
+  EXPECT_EQ(songs.started, (std::vector<std::string>(5, "only")));
 }
 
 }  // namespace
