@@ -13,7 +13,6 @@ constexpr char kNoErrorText[] = "Error (\x95\xB6\x8E\x9A\x97\xF1\x82\xAA\x8E\xE6
 constexpr unsigned kReplyBuffer = 512;
 constexpr unsigned kErrorBuffer = 256;
 constexpr unsigned kCdModeBuffer = 255;
-constexpr std::uint32_t kSndAsync = 0x0001, kSndLoop = 0x0008;
 
 std::string Upper(std::string text) {
   for (char& c : text)
@@ -22,10 +21,6 @@ std::string Upper(std::string text) {
 }
 
 }  // namespace
-
-bool HasMusicExtension(const std::string& file, const char* extension) {
-  return file.size() >= 3 && Upper(file.substr(file.size() - 3)) == extension;
-}
 
 std::vector<std::string> PlayableExtensions(const std::vector<std::string>& registered) {
   std::vector<std::string> named, all;
@@ -122,14 +117,6 @@ void Music::CdClose() {
   Send("stop cdaudio");
   Send("close cdaudio");
 }
-
-void Music::WavPlay() {
-  if (port_.WaveOutDevices() == 0) return;
-  // No SND_FILENAME: the text is tried as a sound alias, then as a file name.
-  lastApiResult_ = port_.SoundCommand(&BgmFile, kSndAsync | kSndLoop);
-}
-
-void Music::WavStop() { lastApiResult_ = port_.SoundCommand(nullptr, 0); }
 
 int MciSongs::Open(const std::string& path) {
   // The path is quoted so that folders with blanks work; a path with a quote

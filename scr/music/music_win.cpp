@@ -19,8 +19,6 @@
 #include <mfapi.h>
 #include <mfidl.h>
 #include <mfreadwrite.h>
-#include <mmdeviceapi.h>
-#include <audiopolicy.h>
 
 #include <algorithm>
 #include <atomic>
@@ -491,45 +489,6 @@ bool FolderHasSong(const std::string& folder) {
 std::unique_ptr<SongPlayer> MakeSongPlayer(HWND owner) {
   if (Mf()) return std::make_unique<ReaderSongPlayer>(owner);
   return std::make_unique<MciSongPlayer>(owner);
-}
-
-ISimpleAudioVolume* ProgramSessionVolume() {
-  // The program's own session on the default output: the one its players
-  // join unless they ask for another.
-  ISimpleAudioVolume* volume = nullptr;
-  IMMDeviceEnumerator* devices = nullptr;
-  if (SUCCEEDED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_INPROC_SERVER,
-                                 __uuidof(IMMDeviceEnumerator), reinterpret_cast<void**>(&devices)))) {
-    IMMDevice* device = nullptr;
-    IAudioSessionManager* sessions = nullptr;
-    if (SUCCEEDED(devices->GetDefaultAudioEndpoint(eRender, eConsole, &device)) &&
-        SUCCEEDED(device->Activate(__uuidof(IAudioSessionManager), CLSCTX_INPROC_SERVER, nullptr,
-                                   reinterpret_cast<void**>(&sessions)))) {
-      if (FAILED(sessions->GetSimpleAudioVolume(nullptr, FALSE, &volume))) volume = nullptr;
-      sessions->Release();
-    }
-    if (device) device->Release();
-    devices->Release();
-  }
-  return volume;
-}
-
-void FadeOut(unsigned ms, const std::function<void()>& stop) {
-  ISimpleAudioVolume* volume = ProgramSessionVolume();
-  float level = 1.0f;
-  if (volume && SUCCEEDED(volume->GetMasterVolume(&level))) {
-    const ULONGLONG start = GetTickCount64();
-    for (ULONGLONG now = start; now - start < ms; now = GetTickCount64()) {
-      volume->SetMasterVolume(level * (1.0f - float(now - start) / float(ms)), nullptr);
-      Sleep(15);
-    }
-    volume->SetMasterVolume(0.0f, nullptr);
-  }
-  stop();
-  if (volume) {
-    volume->SetMasterVolume(level, nullptr);
-    volume->Release();
-  }
 }
 
 }  // namespace gelmo::music

@@ -1,19 +1,16 @@
 // The songs on this system's own players: which music files it plays, the
 // player that plays them (Media Foundation where it can be created, the media
-// control interface otherwise), and the fade at the end of the saver.
+// control interface otherwise).
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "scr/music/playlist.h"
-
-struct ISimpleAudioVolume;
 
 namespace gelmo::music {
 
@@ -49,16 +46,5 @@ class SongPlayer : public SongPort {
   virtual void FadeOut(unsigned ms) = 0;
 };
 std::unique_ptr<SongPlayer> MakeSongPlayer(HWND owner);
-
-// The volume of this program's default audio session on the default output;
-// null where there is none.  The caller releases it.
-ISimpleAudioVolume* ProgramSessionVolume();
-
-// Lowers the volume of what the platform's sound player plays for this
-// program to silence over `ms` milliseconds (the audio session's volume,
-// which Windows applies to every stream of the program), runs `stop`, then
-// gives the session its volume back, so that the next run starts at the
-// user's volume.
-void FadeOut(unsigned ms, const std::function<void()>& stop);
 
 }  // namespace gelmo::music

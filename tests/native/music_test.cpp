@@ -24,8 +24,6 @@ class ScriptedPort : public MciPort {
   std::map<std::uint32_t, std::string> errorTexts;
   std::vector<std::string> sent;
   std::vector<unsigned> replySizes;
-  unsigned waveDevices = 1;
-  std::vector<std::string> sounds;
 
   std::uint32_t SendNotify(const std::string& command) override { return SendString(command + " (told)", nullptr, 0); }
   std::uint32_t DeviceOf(const std::string& alias) override { return alias == "GelmoSong1" ? 7 : 8; }
@@ -41,11 +39,6 @@ class ScriptedPort : public MciPort {
     *text = errorTexts[code];
     return true;
   }
-  std::int32_t SoundCommand(const std::string* sound, std::uint32_t flags) override {
-    sounds.push_back(sound ? *sound + " flags " + std::to_string(flags) : "stop flags " + std::to_string(flags));
-    return 1;
-  }
-  unsigned WaveOutDevices() override { return waveDevices; }
 };
 
 class MusicTest : public ::testing::Test {
@@ -191,28 +184,6 @@ TEST_F(MusicTest, MciSongsOpenQuotedEachUnderItsOwnAliasAndAskToBeTold) {
                                                  "open \"C:\\My Music\\song.mp3\" type MPEGVideo alias GelmoSong3",
                                                  "play GelmoSong1 notify (told)", "setaudio GelmoSong1 volume to 250",
                                                  "setaudio GelmoSong3 volume to 250", "close GelmoSong1", "close GelmoSong3"}));
-}
-
-TEST_F(MusicTest, WavLoopsAsynchronouslyOnlyWithAWaveDevice) {
-  music.BgmFile = "C:\\tune.wav";
-  music.WavPlay();
-  music.WavStop();
-  EXPECT_EQ(port.sounds, (std::vector<std::string>{"C:\\tune.wav flags 9", "stop flags 0"}));
-  EXPECT_EQ(lastApiResult, 1);
-  port.waveDevices = 0;
-  port.sounds.clear();
-  music.WavPlay();
-  EXPECT_TRUE(port.sounds.empty());
-}
-
-TEST(MusicFiles, ExtensionsAreRecognisedWhateverTheirCase) {
-  EXPECT_TRUE(HasMusicExtension("C:\\a\\song.mp3", "MP3"));
-  EXPECT_TRUE(HasMusicExtension("TUNE.WAV", "WAV"));
-  EXPECT_TRUE(HasMusicExtension("tune.Wav", "WAV"));
-  EXPECT_FALSE(HasMusicExtension("tune.wav", "MP3"));
-  EXPECT_FALSE(HasMusicExtension("song.ogg", "MP3"));
-  EXPECT_FALSE(HasMusicExtension("mp", "MP3"));
-  EXPECT_TRUE(HasMusicExtension("mp3", "MP3"));  // only the last three characters count
 }
 
 TEST(MusicFiles, PlayersOfferWhatTheyNameOrAllWhenTheyDecideByContent) {

@@ -1,10 +1,8 @@
 // The music module with the real players: Media Foundation and the media
-// control interface's MPEGVideo (both GStreamer under Wine), PlaySound for
-// WAV, the audio session for the fade, ALSA's null or capture device for
-// output; there is no CD drive here.
+// control interface's MPEGVideo (both GStreamer under Wine), ALSA's null or
+// capture device for output; there is no CD drive here.
 #include <windows.h>
 #include <mmsystem.h>
-#include <audiopolicy.h>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +53,7 @@ TEST_F(MusicDevice, SongsEndWithAWordToTheirWindowOnBothPlayersAndDamagedOnesFai
   const std::string damaged = "C:\\gelmo-damaged.mp3";
   std::ofstream("C:/gelmo-damaged.mp3", std::ios::binary) << std::string(4000, '\x5a');
   EXPECT_TRUE(music::OpensAsSong(GELMO_TEST_MP3));
+  EXPECT_TRUE(music::OpensAsSong(GELMO_TEST_WAV));  // a single WAV file plays as a song too
   EXPECT_FALSE(music::OpensAsSong(damaged));
   EXPECT_FALSE(music::OpensAsSong("C:\\no such song.mp3"));
   const std::vector<std::string> offered = music::MusicFileExtensions();
@@ -182,44 +181,6 @@ TEST_F(MusicDevice, PausedSongsHoldTheirPlaceAndNextTrackStartsTheFollowingSong)
     })) << "the following song did not play to its end";
     EXPECT_NE(first, second);
   }
-}
-
-// The program's audio session volume, read as the fade sets it.
-float SessionVolume() {
-  float level = -1;
-  if (ISimpleAudioVolume* volume = music::ProgramSessionVolume()) {
-    volume->GetMasterVolume(&level);
-    volume->Release();
-  }
-  return level;
-}
-
-TEST_F(MusicDevice, WavLoopsThroughTheSoundPlayerAndFadesOutThroughTheSession) {
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  ASSERT_GT(port.WaveOutDevices(), 0u);
-  music.BgmFile = GELMO_TEST_WAV;
-  music.WavPlay();
-  EXPECT_NE(lastApiResult, 0);
-  PumpUntil(500, [] { return false; });
-  const float before = SessionVolume();
-  ASSERT_GT(before, 0.0f) << "no audio session";
-  const DWORD start = GetTickCount();
-  float atStop = -1;
-  music::FadeOut(500, [&] {
-    atStop = SessionVolume();
-    music.WavStop();
-  });
-  EXPECT_GE(GetTickCount() - start, 450u) << "about half a second";
-  EXPECT_LE(GetTickCount() - start, 1500u);
-  if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) {
-    // Wine 8 makes a new session for every query of the default one, and its
-    // mixers apply no session volume: the fade is Windows' to hear.
-    std::printf("skipped: the session volume's fade and restore (Wine keeps no default audio session)\n");
-  } else {
-    EXPECT_EQ(atStop, 0.0f) << "silent when it stops";
-    EXPECT_EQ(SessionVolume(), before) << "the user's volume is given back";
-  }
-  EXPECT_NE(lastApiResult, 0);
 }
 
 TEST_F(MusicDevice, NoCdDriveMakesTheCdUnplayable) {
