@@ -33,11 +33,4 @@ bool WinMciPort::ErrorString(std::uint32_t code, std::string* text, unsigned siz
   return true;
 }
 
-std::int32_t WinMciPort::SoundCommand(const std::string* sound, std::uint32_t flags) {
-  if (!sound) return PlaySoundW(nullptr, nullptr, flags);
-  return PlaySoundW(forms::Wide(*sound).c_str(), nullptr, flags);
-}
-
-unsigned WinMciPort::WaveOutDevices() { return waveOutGetNumDevs(); }
-
 }  // namespace gelmo

@@ -1,4 +1,4 @@
-// The platform's media control interface and sound player behind MciPort.
+// The platform's media control interface behind MciPort.
 #pragma once
 
 #include <windows.h>
@@ -14,8 +14,6 @@ class WinMciPort final : public MciPort {
   std::uint32_t SendNotify(const std::string& command) override;
   std::uint32_t DeviceOf(const std::string& alias) override;
   bool ErrorString(std::uint32_t code, std::string* text, unsigned size) override;
-  std::int32_t SoundCommand(const std::string* sound, std::uint32_t flags) override;
-  unsigned WaveOutDevices() override;
 
  private:
   HWND notify_;  // told MM_MCINOTIFY

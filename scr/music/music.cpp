@@ -13,7 +13,6 @@ constexpr char kNoErrorText[] = "Error (\x95\xB6\x8E\x9A\x97\xF1\x82\xAA\x8E\xE6
 constexpr unsigned kReplyBuffer = 512;
 constexpr unsigned kErrorBuffer = 256;
 constexpr unsigned kCdModeBuffer = 255;
-constexpr std::uint32_t kSndAsync = 0x0001, kSndLoop = 0x0008;
 
 std::string Upper(std::string text) {
   for (char& c : text)
@@ -22,10 +21,6 @@ std::string Upper(std::string text) {
 }
 
 }  // namespace
-
-bool HasMusicExtension(const std::string& file, const char* extension) {
-  return file.size() >= 3 && Upper(file.substr(file.size() - 3)) == extension;
-}
 
 std::vector<std::string> PlayableExtensions(const std::vector<std::string>& registered) {
   std::vector<std::string> named, all;
@@ -123,14 +118,6 @@ void Music::CdClose() {
   Send("close cdaudio");
 }
 
-void Music::WavPlay() {
-  if (port_.WaveOutDevices() == 0) return;
-  // No SND_FILENAME: the text is tried as a sound alias, then as a file name.
-  lastApiResult_ = port_.SoundCommand(&BgmFile, kSndAsync | kSndLoop);
-}
-
-void Music::WavStop() { lastApiResult_ = port_.SoundCommand(nullptr, 0); }
-
 int MciSongs::Open(const std::string& path) {
   // The path is quoted so that folders with blanks work; a path with a quote
   // of its own would end that quotation and add words to the command, so such
@@ -151,6 +138,14 @@ bool MciSongs::Start(int song) {
 
 void MciSongs::Close(int song) {
   if (devices_.erase(song)) port_.SendString("close " + Alias(song), nullptr, 0);
+}
+
+void MciSongs::Pause(bool paused) {
+  if (!devices_.count(started_)) return;
+  if (paused)
+    port_.SendString("pause " + Alias(started_), nullptr, 0);
+  else
+    port_.SendNotify("play " + Alias(started_) + " notify");
 }
 
 void MciSongs::SetVolume(unsigned level) {

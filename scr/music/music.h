@@ -1,7 +1,7 @@
 // Gelmo_BGM: the background music.  The audio CD through media-control
-// command strings, kept playing by polling from the saver window's timer; WAV
-// files looped by the platform's sound player; songs through the media
-// control interface where no newer player can be created (MciSongs).  The
+// command strings, kept playing by polling from the saver window's timer;
+// songs through the media control interface where no newer player can be
+// created (MciSongs).  The
 // platform comes in through MciPort, so that the command sequences can be
 // checked against scripted device replies.
 #pragma once
@@ -28,14 +28,7 @@ class MciPort {
   virtual std::uint32_t DeviceOf(const std::string& alias) = 0;
   // mciGetErrorStringA into a buffer of `size` bytes; false when no text exists.
   virtual bool ErrorString(std::uint32_t code, std::string* text, unsigned size) = 0;
-  // PlaySoundA(sound or no sound, no module, flags).
-  virtual std::int32_t SoundCommand(const std::string* sound, std::uint32_t flags) = 0;
-  virtual unsigned WaveOutDevices() = 0;
 };
-
-// True when the last three characters of the file name, upper-cased, are
-// `extension` ("WAV", "MP3"): how the saver tells music files apart.
-bool HasMusicExtension(const std::string& file, const char* extension);
 
 // The music files that may be offered and played, by extension.  Which
 // player serves them on Windows is told in scr/music/music_win.cpp.
@@ -67,8 +60,6 @@ class Music {
   void CdOpen();
   void CdKeepPlaying();
   void CdClose();
-  void WavPlay();
-  void WavStop();
 
  private:
   void Send(const char* command);  // no reply buffer; result to lastApiResult
@@ -89,6 +80,10 @@ class MciSongs : public SongPort {
   bool Start(int song) override;
   void Close(int song) override;
   void CloseAll();
+  // Holds the song started last where it is, or plays it on from there
+  // (asking again to be told of its end: a pause may have ended the wait
+  // for it).
+  void Pause(bool paused);
   // Every open song's volume, 0 to 1000.
   void SetVolume(unsigned level);
   // The song that MM_MCINOTIFY's device is.  A notice that names no device

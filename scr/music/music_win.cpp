@@ -19,13 +19,12 @@
 #include <mfapi.h>
 #include <mfidl.h>
 #include <mfreadwrite.h>
-#include <mmdeviceapi.h>
-#include <audiopolicy.h>
 
 #include <algorithm>
 #include <atomic>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "scr/forms/text_win.h"
@@ -207,6 +206,12 @@ class ReaderSongPlayer final : public SongPlayer {
     SetEvent(shared_->wake);
     return true;
   }
+  void Cut(int id) override {
+    if (id <= 0 || id > count_ || opened_.count(id)) return;
+    std::lock_guard<std::mutex> hold(shared_->lock);
+    shared_->cutting.push_back(id);
+    SetEvent(shared_->wake);
+  }
   void Close(int id) override {
     if (auto found = opened_.find(id); found != opened_.end()) {
       found->second.Release();
@@ -224,6 +229,13 @@ class ReaderSongPlayer final : public SongPlayer {
     *ended = lParam == kSongEnded;
     return true;
   }
+  void Pause(bool paused) override {
+    {
+      std::lock_guard<std::mutex> hold(shared_->lock);
+      shared_->paused = paused;
+    }
+    SetEvent(shared_->wake);
+  }
   void FadeOut(unsigned ms) override {
     {
       std::lock_guard<std::mutex> hold(shared_->lock);
@@ -240,6 +252,8 @@ class ReaderSongPlayer final : public SongPlayer {
     std::mutex lock;
     std::deque<Song> queue;    // started, to be played in turn
     std::vector<int> closing;  // started songs to be dropped
+    std::vector<int> cutting;  // started songs to be stopped now, what is queued of them included
+    bool paused = false;       // the output held where it is
     unsigned fadeMs = 0;       // a fade asked for
     bool quit = false;
     HANDLE wake = nullptr;     // commands, and the wave output's finished buffers
@@ -262,6 +276,7 @@ void ReaderSongPlayer::Output(Shared& shared, HWND owner) {
   constexpr unsigned kAheadMs = 500;
   HWAVEOUT out = nullptr;
   WAVEFORMATEX format = {};
+  bool outPaused = false;  // the output's own state: held by waveOutPause
   std::vector<WAVEHDR> headers(64);
   std::vector<std::vector<char>> buffers(headers.size());
   Song song;
@@ -280,18 +295,26 @@ void ReaderSongPlayer::Output(Shared& shared, HWND owner) {
       if (h.dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(out, &h, sizeof h);
     waveOutClose(out);
     out = nullptr;
+    outPaused = false;
   };
   const auto drop = [&](SongNotice notice) {
     if (notice) tell(song.id, notice);
     song.Release();
   };
   for (;;) {
-    bool quit = false;
+    bool quit = false, paused = false, cut = false;
     unsigned fadeMs = 0;
     {
       std::lock_guard<std::mutex> hold(shared.lock);
       quit = shared.quit;
       fadeMs = shared.fadeMs;
+      paused = shared.paused;
+      // A song cut short: what is queued is dropped with it, so that the
+      // one started after it is heard at once.  Only the song being read,
+      // or the one whose end is still being heard, can be cut.
+      cut = !shared.cutting.empty();
+      shared.closing.insert(shared.closing.end(), shared.cutting.begin(), shared.cutting.end());
+      shared.cutting.clear();
       for (int id : shared.closing) {
         if (song.reader && song.id == id) drop(SongNotice(0));
         for (auto it = shared.queue.begin(); it != shared.queue.end();)
@@ -309,6 +332,19 @@ void ReaderSongPlayer::Output(Shared& shared, HWND owner) {
       }
     }
     if (quit) break;
+    if (cut && out) {
+      waveOutReset(out);
+      outPaused = !paused;  // its state is set afresh below
+    }
+    // A paused output keeps what is queued, and its finished buffers stop
+    // coming, so the reading waits with it: nothing is taken for an end.
+    if (out && paused != outPaused) {
+      if (paused)
+        waveOutPause(out);
+      else
+        waveOutRestart(out);
+      outPaused = paused;
+    }
     // A fade lowers the stream's own volume, so that what is already queued
     // fades with the rest, even the end of a song with none after it.  It is
     // silent at the fade's end, or once all that was queued has been heard.
@@ -341,6 +377,8 @@ void ReaderSongPlayer::Output(Shared& shared, HWND owner) {
         drop(kSongFailed);
         continue;
       }
+      if (paused) waveOutPause(out);
+      outPaused = paused;
     }
     DWORD flags = 0;
     IMFSample* sample = nullptr;
@@ -395,6 +433,7 @@ class MciSongPlayer final : public SongPlayer {
   int Open(const std::string& path) override { return songs_.Open(path); }
   bool Start(int song) override { return songs_.Start(song); }
   void Close(int song) override { songs_.Close(song); }
+  void Pause(bool paused) override { songs_.Pause(paused); }
   bool SongOfNotice(UINT message, WPARAM wParam, LPARAM lParam, int* song, bool* ended) override {
     if (message != MM_MCINOTIFY || (wParam != MCI_NOTIFY_SUCCESSFUL && wParam != MCI_NOTIFY_FAILURE)) return false;
     *song = songs_.SongOfDevice(std::uint32_t(lParam));
@@ -450,65 +489,6 @@ bool FolderHasSong(const std::string& folder) {
 std::unique_ptr<SongPlayer> MakeSongPlayer(HWND owner) {
   if (Mf()) return std::make_unique<ReaderSongPlayer>(owner);
   return std::make_unique<MciSongPlayer>(owner);
-}
-
-SongListing::SongListing(const std::string& folder) : shared_(std::make_shared<Shared>()) {
-  std::thread([shared = shared_, folder, extensions = MusicFileExtensions()] {
-    pictures::ListFiles(folder, extensions, kMostSongs, [&](const std::string& path) {
-      std::lock_guard<std::mutex> hold(shared->lock);
-      shared->found.push_back(path);
-      return !shared->stop.load();
-    });
-    shared->done = true;
-  }).detach();
-}
-
-SongListing::~SongListing() { shared_->stop = true; }
-
-std::vector<std::string> SongListing::Take() {
-  std::vector<std::string> found;
-  std::lock_guard<std::mutex> hold(shared_->lock);
-  found.swap(shared_->found);
-  return found;
-}
-
-ISimpleAudioVolume* ProgramSessionVolume() {
-  // The program's own session on the default output: the one its players
-  // join unless they ask for another.
-  ISimpleAudioVolume* volume = nullptr;
-  IMMDeviceEnumerator* devices = nullptr;
-  if (SUCCEEDED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_INPROC_SERVER,
-                                 __uuidof(IMMDeviceEnumerator), reinterpret_cast<void**>(&devices)))) {
-    IMMDevice* device = nullptr;
-    IAudioSessionManager* sessions = nullptr;
-    if (SUCCEEDED(devices->GetDefaultAudioEndpoint(eRender, eConsole, &device)) &&
-        SUCCEEDED(device->Activate(__uuidof(IAudioSessionManager), CLSCTX_INPROC_SERVER, nullptr,
-                                   reinterpret_cast<void**>(&sessions)))) {
-      if (FAILED(sessions->GetSimpleAudioVolume(nullptr, FALSE, &volume))) volume = nullptr;
-      sessions->Release();
-    }
-    if (device) device->Release();
-    devices->Release();
-  }
-  return volume;
-}
-
-void FadeOut(unsigned ms, const std::function<void()>& stop) {
-  ISimpleAudioVolume* volume = ProgramSessionVolume();
-  float level = 1.0f;
-  if (volume && SUCCEEDED(volume->GetMasterVolume(&level))) {
-    const ULONGLONG start = GetTickCount64();
-    for (ULONGLONG now = start; now - start < ms; now = GetTickCount64()) {
-      volume->SetMasterVolume(level * (1.0f - float(now - start) / float(ms)), nullptr);
-      Sleep(15);
-    }
-    volume->SetMasterVolume(0.0f, nullptr);
-  }
-  stop();
-  if (volume) {
-    volume->SetMasterVolume(level, nullptr);
-    volume->Release();
-  }
 }
 
 }  // namespace gelmo::music

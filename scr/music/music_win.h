@@ -1,22 +1,16 @@
 // The songs on this system's own players: which music files it plays, the
 // player that plays them (Media Foundation where it can be created, the media
-// control interface otherwise), the listing of a folder's songs, and the fade
-// at the end of the saver.
+// control interface otherwise).
 #pragma once
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "scr/music/playlist.h"
-
-struct ISimpleAudioVolume;
 
 namespace gelmo::music {
 
@@ -44,42 +38,13 @@ class SongPlayer : public SongPort {
   // The platform's message, when it is about a song: the song and whether it
   // ended (else it failed).  False for any other message.
   virtual bool SongOfNotice(UINT message, WPARAM wParam, LPARAM lParam, int* song, bool* ended) = 0;
+  // Holds the song playing where it is (no sound, no progress towards its
+  // end), or lets it go on from there.
+  virtual void Pause(bool paused) = 0;
   // Lowers the song playing to silence over `ms` milliseconds, and returns
   // when it is silent.
   virtual void FadeOut(unsigned ms) = 0;
 };
 std::unique_ptr<SongPlayer> MakeSongPlayer(HWND owner);
-
-// The songs of a folder and the folders in it, listed on a thread of their
-// own; the window thread takes what has been found so far.
-class SongListing {
- public:
-  explicit SongListing(const std::string& folder);
-  ~SongListing();
-  SongListing(const SongListing&) = delete;
-  SongListing& operator=(const SongListing&) = delete;
-  // The songs found since the last call.
-  std::vector<std::string> Take();
-  bool done() const { return shared_->done.load(); }
-
- private:
-  struct Shared {
-    std::mutex lock;
-    std::vector<std::string> found;
-    std::atomic<bool> done{false}, stop{false};
-  };
-  std::shared_ptr<Shared> shared_;
-};
-
-// The volume of this program's default audio session on the default output;
-// null where there is none.  The caller releases it.
-ISimpleAudioVolume* ProgramSessionVolume();
-
-// Lowers the volume of what the platform's sound player plays for this
-// program to silence over `ms` milliseconds (the audio session's volume,
-// which Windows applies to every stream of the program), runs `stop`, then
-// gives the session its volume back, so that the next run starts at the
-// user's volume.
-void FadeOut(unsigned ms, const std::function<void()>& stop);
 
 }  // namespace gelmo::music

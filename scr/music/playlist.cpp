@@ -54,6 +54,13 @@ void Playlist::Failed(int song) {
   Play();
 }
 
+void Playlist::Next() {
+  if (stopped_ || !playing_.id) return;
+  port_.Cut(playing_.id);
+  Forget(playing_, false);
+  Play();
+}
+
 void Playlist::Stop() {
   stopped_ = true;
   if (next_.id) Forget(next_, false);

@@ -25,6 +25,9 @@ class SongPort {
   // Starts an opened song; false when it will not play.
   virtual bool Start(int song) = 0;
   virtual void Close(int song) = 0;
+  // Stops a started song now, before it is closed: a player that queues
+  // sound ahead drops what of it is still to be heard.
+  virtual void Cut(int song) { (void)song; }
 };
 
 class Playlist {
@@ -43,6 +46,9 @@ class Playlist {
   // (go on to) play.
   void Ended(int song);
   void Failed(int song);
+  // Goes on to the next song now, as at the end of the one playing: the one
+  // opened to follow starts at once, and another is opened.
+  void Next();
   // Closes the songs; nothing plays after it.
   void Stop();
 

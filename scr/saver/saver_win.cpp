@@ -123,8 +123,6 @@ void SaverForm::OnLoad() {
   if (settings.BgmKind == 1) {
     music_.CdOpen();
     Timer2.SetEnabled(true);
-  } else if (settings.BgmKind == 2 && HasMusicExtension(settings.BgmFile, "WAV")) {
-    music_.WavPlay();
   } else if (settings.BgmKind == 2 || settings.BgmKind == 3) {
     StartSongs(settings);
   }
@@ -157,7 +155,7 @@ void SaverForm::StartSongs(const SaverSettings& settings) {
     playlist_->Add(settings.BgmFile);  // alone, it follows itself
     playlist_->Play();
   } else if (!settings.BgmFolder.empty()) {
-    songListing_ = std::make_unique<music::SongListing>(settings.BgmFolder);
+    songListing_ = std::make_unique<pictures::FolderListing>(settings.BgmFolder, music::MusicFileExtensions(), kMostSongs);
     SongTimer.SetEnabled(true);
   }
 }
@@ -178,6 +176,18 @@ void SaverForm::SongTimer_Timer() {
     SongTimer.SetEnabled(false);
     songListing_.reset();
   }
+}
+
+void SaverForm::MusicPlayPause() {
+  if (!playlist_) return;
+  musicPaused_ = !musicPaused_;
+  songPlayer_->Pause(musicPaused_);
+}
+
+void SaverForm::MusicNextTrack() {
+  if (!playlist_) return;
+  playlist_->Next();
+  if (musicPaused_) MusicPlayPause();
 }
 
 bool SaverForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -256,8 +266,6 @@ void SaverForm::OnQueryUnload(bool&, forms::UnloadMode) {
     playlist_.reset();
     songPlayer_.reset();
   }
-  if (g_saverSettings.BgmKind == 2 && HasMusicExtension(g_saverSettings.BgmFile, "WAV"))
-    music::FadeOut(kFadeMs, [&] { music_.WavStop(); });
   // The round goes on in the next run, with the picture made ready next.
   if (slides_) slides_->KeepRound(true);
   // Nothing of the run stays in the hand-off folder; the kept pictures do.
@@ -267,5 +275,3 @@ void SaverForm::OnQueryUnload(bool&, forms::UnloadMode) {
 }
 
 }  // namespace gelmo
-// TEMPORARY (helper's music work replaces these at the merge)
-namespace gelmo { void SaverForm::MusicPlayPause() {} void SaverForm::MusicNextTrack() {} }

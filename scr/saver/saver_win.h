@@ -10,6 +10,7 @@
 #include "scr/music/music.h"
 #include "scr/music/music_win.h"
 #include "scr/music/playlist.h"
+#include "scr/pictures/folder_listing_win.h"
 #include "scr/pictures/kept_picture_win.h"
 #include "scr/saver/hand_off_win.h"
 #include "scr/saver/slide_show_win.h"
@@ -29,21 +30,20 @@ class SaverForm : public forms::Form {
   std::string RendererPath;
   // Start-up hid the cursor (the saver mode proper): it is shown again at the end.
   bool restoresCursor = false;
-
- protected:
-  void OnLoad() override;
-  void OnQueryUnload(bool& cancel, forms::UnloadMode mode) override;
- public:
-  // The media keys, for music kinds 2 and 3: the music paused or going on
-  // where it stopped; the next song of the round now.
+  // The media keys, for a music file or a folder's songs (music kinds 2 and
+  // 3; the CD and no music take no notice): play/pause holds the music where
+  // it is or plays it on from there; next track goes to the next song of the
+  // round at once, as at a song's end, and a paused music plays again.
   void MusicPlayPause();
   void MusicNextTrack();
 
  protected:
+  void OnLoad() override;
+  void OnQueryUnload(bool& cancel, forms::UnloadMode mode) override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  private:
-  // Music kinds 2 (but a WAV file, which the sound player loops) and 3.
+  // Music kinds 2 and 3: a music file that follows itself, or a folder's songs.
   void StartSongs(const SaverSettings& settings);
   void SongTimer_Timer();
   void Timer2_Timer();
@@ -68,9 +68,10 @@ class SaverForm : public forms::Form {
   Music& music_;
   std::unique_ptr<music::SongPlayer> songPlayer_;  // songs only
   std::unique_ptr<Playlist> playlist_;
-  std::unique_ptr<music::SongListing> songListing_;  // music kind 3, while listing
+  std::unique_ptr<pictures::FolderListing> songListing_;  // music kind 3, while listing
   std::uint64_t firstSongAt_ = 0;                     // GetTickCount64 when the listing found one
   bool songsStarted_ = false;
+  bool musicPaused_ = false;  // by the play/pause key
   HandOff handOff_;
   std::wstring keptFolder_;         // where the kept pictures are, and go
   UINT picturesReadMessage_ = 0;    // registered kPicturesReadMessage

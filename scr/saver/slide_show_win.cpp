@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -61,16 +60,6 @@ std::uint32_t ShuffleSeed() {
   return static_cast<std::uint32_t>(GetTickCount64() ^ GetCurrentProcessId());
 }
 
-// What the listing thread finds.  Shared with the thread, which is left to
-// end on its own when the show ends first.
-struct SlideShow::Listing {
-  std::mutex lock;
-  std::vector<std::string> found;  // not yet taken
-  std::atomic<bool> done{false};
-  std::atomic<bool> stop{false};
-  std::atomic<std::uint64_t> quietUntil{0};  // GetTickCount64 until which the listing pauses
-};
-
 // The next picture of a monitor, made ready on its own thread.
 struct SlideShow::Preparing {
   std::size_t screen = 0;
@@ -84,7 +73,10 @@ struct SlideShow::Preparing {
 
 SlideShow::SlideShow(const std::string& folder, std::int32_t seconds, COLORREF background,
                      std::vector<int> longestSides, const HandOff& handOff, std::wstring keptFolder)
-    : folder_(folder), handOff_(handOff), keptFolder_(std::move(keptFolder)), listing_(std::make_shared<Listing>()),
+    : folder_(folder), handOff_(handOff), keptFolder_(std::move(keptFolder)),
+      // The decoders' extensions are asked for here, on the window thread.
+      listing_(std::make_unique<pictures::FolderListing>(folder, PictureExtensionsOf(pictures::PictureFileExtensions()),
+                                                         kMostSlidePictures)),
       order_(ShuffleSeed()), seconds_(seconds), background_(background) {
   for (int side : longestSides) screens_.push_back({side, {}, 0, PictureHistory()});
   // The round as the last run left it, and the picture it had ready next.
@@ -94,29 +86,12 @@ SlideShow::SlideShow(const std::string& folder, std::int32_t seconds, COLORREF b
   if (!kept.next.empty() && !hidden_.Hides(kept.next) &&
       GetFileAttributesW(forms::Wide(kept.next).c_str()) != INVALID_FILE_ATTRIBUTES)
     screens_[0].showing = std::move(kept.next);
-  // The decoders' extensions are asked for here, on the window thread.
-  std::thread([listing = listing_, folder, extensions = PictureExtensionsOf(pictures::PictureFileExtensions())] {
-    pictures::ListFiles(folder, extensions, kMostSlidePictures, [&](const std::string& path) {
-      {
-        std::lock_guard<std::mutex> hold(listing->lock);
-        listing->found.push_back(path);
-      }
-      while (!listing->stop.load() && GetTickCount64() < listing->quietUntil.load()) Sleep(20);
-      return !listing->stop.load();
-    });
-    listing->done = true;
-  }).detach();
 }
 
-SlideShow::~SlideShow() { listing_->stop = true; }
+SlideShow::~SlideShow() = default;
 
 void SlideShow::TakeListed() {
-  std::vector<std::string> found;
-  {
-    std::lock_guard<std::mutex> hold(listing_->lock);
-    found.swap(listing_->found);
-  }
-  for (std::string& path : found)
+  for (std::string& path : listing_->Take())
     if (!hidden_.Hides(path)) order_.Add(std::move(path));
 }
 
@@ -140,7 +115,7 @@ bool SlideShow::ChooseFirstPictures() {
       continue;
     }
     TakeListed();
-    const bool listed = listing_->done.load();
+    const bool listed = listing_->done();
     if (listed) TakeListed();
     const std::uint64_t now = GetTickCount64();
     if (order_.size() > 0 && firstFoundAt == 0) firstFoundAt = now;
@@ -184,7 +159,7 @@ std::vector<std::vector<std::uint8_t>> SlideShow::First() {
         std::all_of(pictures.begin() + 1, pictures.end(), [](const auto& picture) { return picture != nullptr; }))
       break;
     // The first pictures and the renderer's start have the machine to themselves.
-    listing_->quietUntil = GetTickCount64() + kRendererChangeMs;
+    listing_->QuietUntil(GetTickCount64() + kRendererChangeMs);
     std::vector<std::pair<std::size_t, std::future<std::shared_ptr<forms::Picture>>>> others;
     for (std::size_t screen = 1; screen < screens_.size(); ++screen)
       if (!pictures[screen])
@@ -213,7 +188,7 @@ std::vector<std::vector<std::uint8_t>> SlideShow::First() {
         screens_[screen].showing.clear();
       }
     }
-    listing_->quietUntil = 0;  // the listing goes on while others are tried
+    listing_->QuietUntil(0);  // the listing goes on while others are tried
   }
   const std::uint64_t shownAt = GetTickCount64();
   for (std::size_t i = 0; i < screens_.size(); ++i) {
@@ -221,7 +196,8 @@ std::vector<std::vector<std::uint8_t>> SlideShow::First() {
     if (i == 0 && !lastShown_.empty() && lastShown_ != screens_[0].showing) screens_[0].history.Show(lastShown_);
     screens_[i].history.Show(screens_[i].showing);
   }
-  listing_->quietUntil = prepareFrom_ = shownAt + kRendererChangeMs;
+  prepareFrom_ = shownAt + kRendererChangeMs;
+  listing_->QuietUntil(prepareFrom_);
   keptAt_ = shownAt;
   handedAt_ = 0;  // the first pictures show without a fade: a key may change them at once
   moved_ = true;  // the first pictures are given
@@ -287,7 +263,7 @@ void SlideShow::Steer(ShowKey key) {
     case ShowKey::kNext:
     case ShowKey::kPrevious:
       wanted_ = key;
-      listing_->quietUntil = 0;  // the next picture may be one not yet found
+      listing_->QuietUntil(0);  // the next picture may be one not yet found
       break;
     case ShowKey::kPause:
       paused_ = !paused_;
@@ -333,7 +309,7 @@ void SlideShow::Tick() {
   if (!preparing_) {
     if (wanted_ || now >= prepareFrom_) PrepareNext();  // once a picture no monitor shows is known
     // A change asked for before the listing found another picture waits for one.
-    if (!preparing_ && listing_->done.load()) wanted_.reset();
+    if (!preparing_ && listing_->done()) wanted_.reset();
     return;
   }
   if (wanted_ ? now >= handedAt_ + kKeyedChangeMs : !paused_ && now >= screens_[preparing_->screen].dueAt) HandOver(now);
@@ -359,6 +335,7 @@ void SlideShow::HandOver(std::uint64_t now) {
   prepareFrom_ = now + kRendererChangeMs;
   handedAt_ = now;
   wanted_.reset();
+  listing_->QuietUntil(prepareFrom_);
   preparing_.reset();
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "scr/forms/forms_win.h"
+#include "scr/pictures/folder_listing_win.h"
 #include "scr/pictures/pictures_win.h"
 #include "scr/forms/program_names.h"
 #include "scr/pictures/kept_picture.h"
@@ -80,7 +81,6 @@ class SlideShow {
   void KeepRound(bool atEnd);
 
  private:
-  struct Listing;
   struct Preparing;
   struct Screen {
     int longestSide;
@@ -102,7 +102,7 @@ class SlideShow {
   const HiddenPictures hidden_ = HiddenPictures::Read();  // as the show started
   const HandOff& handOff_;
   std::wstring keptFolder_;
-  std::shared_ptr<Listing> listing_;
+  std::unique_ptr<pictures::FolderListing> listing_;
   std::shared_ptr<Preparing> preparing_;
   SlideOrder order_;
   std::int32_t seconds_;

@@ -24,8 +24,6 @@ class ScriptedPort : public MciPort {
   std::map<std::uint32_t, std::string> errorTexts;
   std::vector<std::string> sent;
   std::vector<unsigned> replySizes;
-  unsigned waveDevices = 1;
-  std::vector<std::string> sounds;
 
   std::uint32_t SendNotify(const std::string& command) override { return SendString(command + " (told)", nullptr, 0); }
   std::uint32_t DeviceOf(const std::string& alias) override { return alias == "GelmoSong1" ? 7 : 8; }
@@ -41,11 +39,6 @@ class ScriptedPort : public MciPort {
     *text = errorTexts[code];
     return true;
   }
-  std::int32_t SoundCommand(const std::string* sound, std::uint32_t flags) override {
-    sounds.push_back(sound ? *sound + " flags " + std::to_string(flags) : "stop flags " + std::to_string(flags));
-    return 1;
-  }
-  unsigned WaveOutDevices() override { return waveDevices; }
 };
 
 class MusicTest : public ::testing::Test {
@@ -193,28 +186,6 @@ TEST_F(MusicTest, MciSongsOpenQuotedEachUnderItsOwnAliasAndAskToBeTold) {
                                                  "setaudio GelmoSong3 volume to 250", "close GelmoSong1", "close GelmoSong3"}));
 }
 
-TEST_F(MusicTest, WavLoopsAsynchronouslyOnlyWithAWaveDevice) {
-  music.BgmFile = "C:\\tune.wav";
-  music.WavPlay();
-  music.WavStop();
-  EXPECT_EQ(port.sounds, (std::vector<std::string>{"C:\\tune.wav flags 9", "stop flags 0"}));
-  EXPECT_EQ(lastApiResult, 1);
-  port.waveDevices = 0;
-  port.sounds.clear();
-  music.WavPlay();
-  EXPECT_TRUE(port.sounds.empty());
-}
-
-TEST(MusicFiles, ExtensionsAreRecognisedWhateverTheirCase) {
-  EXPECT_TRUE(HasMusicExtension("C:\\a\\song.mp3", "MP3"));
-  EXPECT_TRUE(HasMusicExtension("TUNE.WAV", "WAV"));
-  EXPECT_TRUE(HasMusicExtension("tune.Wav", "WAV"));
-  EXPECT_FALSE(HasMusicExtension("tune.wav", "MP3"));
-  EXPECT_FALSE(HasMusicExtension("song.ogg", "MP3"));
-  EXPECT_FALSE(HasMusicExtension("mp", "MP3"));
-  EXPECT_TRUE(HasMusicExtension("mp3", "MP3"));  // only the last three characters count
-}
-
 TEST(MusicFiles, PlayersOfferWhatTheyNameOrAllWhenTheyDecideByContent) {
   EXPECT_EQ(PlayableExtensions({".MP3", ".wav", ".avi", ".3gp", "wma"}),
             (std::vector<std::string>{"mp3", "wav", "wma"}));
@@ -230,6 +201,7 @@ class ScriptedSongs : public SongPort {
  public:
   std::map<int, std::string> open;  // by number
   std::vector<std::string> started;
+  std::vector<int> cut;
   int opened = 0;
   int Open(const std::string& path) override {
     if (path.rfind("bad", 0) == 0) return 0;
@@ -242,8 +214,14 @@ class ScriptedSongs : public SongPort {
     return true;
   }
   void Close(int song) override { EXPECT_EQ(open.erase(song), 1u) << "closed twice or never opened"; }
+  void Cut(int song) override {
+    EXPECT_TRUE(open.count(song)) << "cut after it was closed";
+    cut.push_back(song);
+  }
 };
 
+// Whether a song comes to its end or the next one is asked for (the media
+// key), the one opened to follow starts.
 TEST(Playlist, EachSongOnceARoundWithTheNextOpenedBeforeThePlayingOneEnds) {
   for (std::uint32_t seed = 0; seed < 50; ++seed) {
     ScriptedSongs songs;
@@ -253,8 +231,17 @@ TEST(Playlist, EachSongOnceARoundWithTheNextOpenedBeforeThePlayingOneEnds) {
     for (int i = 0; i < 9; ++i) {
       ASSERT_NE(list.following(), 0) << "the next song waits opened";
       EXPECT_EQ(songs.open.size(), 2u);
-      list.Ended(list.playing());
+      const int playing = list.playing(), following = list.following();
+      if (i % 3 == 1) {
+        list.Next();
+        EXPECT_EQ(songs.cut.back(), playing) << "what is queued of it goes";
+      } else {
+        list.Ended(playing);
+      }
+      EXPECT_EQ(list.playing(), following);
+      EXPECT_FALSE(songs.open.count(playing));
     }
+    EXPECT_EQ(songs.cut.size(), 3u) << "only a song skipped is cut";
     ASSERT_EQ(songs.started.size(), 10u);
     for (int round = 0; round < 3; ++round)
       EXPECT_EQ(std::set<std::string>(songs.started.begin() + 3 * round, songs.started.begin() + 3 * round + 3).size(), 3u)
@@ -262,6 +249,7 @@ TEST(Playlist, EachSongOnceARoundWithTheNextOpenedBeforeThePlayingOneEnds) {
     list.Stop();
     EXPECT_TRUE(songs.open.empty());
     list.Ended(1);  // a late word changes nothing
+    list.Next();
     EXPECT_EQ(songs.started.size(), 10u);
   }
 }
@@ -288,13 +276,16 @@ TEST(Playlist, OneSongFollowsItselfAndAnEmptyFolderPlaysNothing) {
   Playlist list(songs, 5);
   list.Play();
   EXPECT_EQ(list.playing(), 0);
+  list.Next();  // nothing plays: nothing to skip
+  EXPECT_TRUE(songs.cut.empty());
   list.Add("only");
   list.Play();
   for (int i = 0; i < 3; ++i) {
     EXPECT_NE(list.following(), 0);
     list.Ended(list.playing());
   }
-  EXPECT_EQ(songs.started, (std::vector<std::string>(4, "only")));
+  list.Next();  // from its start again
+  EXPECT_EQ(songs.started, (std::vector<std::string>(5, "only")));
 }
 
 }  // namespace

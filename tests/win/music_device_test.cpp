@@ -1,10 +1,8 @@
 // The music module with the real players: Media Foundation and the media
-// control interface's MPEGVideo (both GStreamer under Wine), PlaySound for
-// WAV, the audio session for the fade, ALSA's null or capture device for
-// output; there is no CD drive here.
+// control interface's MPEGVideo (both GStreamer under Wine), ALSA's null or
+// capture device for output; there is no CD drive here.
 #include <windows.h>
 #include <mmsystem.h>
-#include <audiopolicy.h>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +53,7 @@ TEST_F(MusicDevice, SongsEndWithAWordToTheirWindowOnBothPlayersAndDamagedOnesFai
   const std::string damaged = "C:\\gelmo-damaged.mp3";
   std::ofstream("C:/gelmo-damaged.mp3", std::ios::binary) << std::string(4000, '\x5a');
   EXPECT_TRUE(music::OpensAsSong(GELMO_TEST_MP3));
+  EXPECT_TRUE(music::OpensAsSong(GELMO_TEST_WAV));  // a single WAV file plays as a song too
   EXPECT_FALSE(music::OpensAsSong(damaged));
   EXPECT_FALSE(music::OpensAsSong("C:\\no such song.mp3"));
   const std::vector<std::string> offered = music::MusicFileExtensions();
@@ -106,42 +105,82 @@ TEST_F(MusicDevice, SongsEndWithAWordToTheirWindowOnBothPlayersAndDamagedOnesFai
   DeleteFileA(damaged.c_str());
 }
 
-// The program's audio session volume, read as the fade sets it.
-float SessionVolume() {
-  float level = -1;
-  if (ISimpleAudioVolume* volume = music::ProgramSessionVolume()) {
-    volume->GetMasterVolume(&level);
-    volume->Release();
-  }
-  return level;
+// The song the player last told of, handed to the playlist as the saver
+// does; 0 when none was told within `ms`.
+int NextWord(music::SongPlayer& player, Playlist& list, DWORD ms, bool* ended) {
+  int told = 0;
+  PumpUntil(ms, [&] {
+    for (const MSG& m : Owner::Kept())
+      if (player.SongOfNotice(m.message, m.wParam, m.lParam, &told, ended)) break;
+    Owner::Kept().clear();
+    return told != 0;
+  });
+  if (told && *ended) list.Ended(told);
+  return told;
 }
 
-TEST_F(MusicDevice, WavLoopsThroughTheSoundPlayerAndFadesOutThroughTheSession) {
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  ASSERT_GT(port.WaveOutDevices(), 0u);
-  music.BgmFile = GELMO_TEST_WAV;
-  music.WavPlay();
-  EXPECT_NE(lastApiResult, 0);
-  PumpUntil(500, [] { return false; });
-  const float before = SessionVolume();
-  ASSERT_GT(before, 0.0f) << "no audio session";
-  const DWORD start = GetTickCount();
-  float atStop = -1;
-  music::FadeOut(500, [&] {
-    atStop = SessionVolume();
-    music.WavStop();
-  });
-  EXPECT_GE(GetTickCount() - start, 450u) << "about half a second";
-  EXPECT_LE(GetTickCount() - start, 1500u);
-  if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) {
-    // Wine 8 makes a new session for every query of the default one, and its
-    // mixers apply no session volume: the fade is Windows' to hear.
-    std::printf("skipped: the session volume's fade and restore (Wine keeps no default audio session)\n");
-  } else {
-    EXPECT_EQ(atStop, 0.0f) << "silent when it stops";
-    EXPECT_EQ(SessionVolume(), before) << "the user's volume is given back";
+// The media keys on both players: play/pause holds the song where it is and
+// plays it on from there; next track starts the song opened to follow.
+TEST_F(MusicDevice, PausedSongsHoldTheirPlaceAndNextTrackStartsTheFollowingSong) {
+  {  // Media Foundation: the two-second song is held for 3 s, and ends after it
+    Owner owner;
+    std::unique_ptr<music::SongPlayer> player = music::MakeSongPlayer(owner.window);
+    Playlist list(*player, 1);
+    list.Add(GELMO_TEST_MP3);  // follows itself
+    list.Play();
+    const int first = list.playing();
+    ASSERT_NE(first, 0);
+    PumpUntil(300, [] { return false; });
+    player->Pause(true);
+    bool ended = false;
+    EXPECT_EQ(NextWord(*player, list, 3000, &ended), 0) << "the song went on while paused";
+    player->Pause(false);
+    EXPECT_EQ(NextWord(*player, list, 5000, &ended), first) << "it did not play on";
+    EXPECT_TRUE(ended);
+    // Skipped at once, and again while paused: the third song plays on to its end.
+    const int second = list.playing(), third = list.following();
+    ASSERT_NE(second, first);
+    list.Next();
+    EXPECT_EQ(list.playing(), third);
+    player->Pause(true);
+    list.Next();
+    player->Pause(false);
+    const int fourth = list.playing();
+    EXPECT_EQ(NextWord(*player, list, 5000, &ended), fourth) << "the song after the skipped ones did not play";
+    EXPECT_TRUE(ended);
   }
-  EXPECT_NE(lastApiResult, 0);
+  {  // the media control interface: the position stands still while paused
+    Owner owner;
+    WinMciPort told(owner.window);
+    MciSongs songs(told);
+    Playlist list(songs, 1);
+    list.Add(GELMO_TEST_MP3);
+    list.Play();
+    const auto status = [&](const char* what) {
+      std::string reply;
+      told.SendString("status GelmoSong" + std::to_string(list.playing()) + " " + what, &reply, 64);
+      return reply;
+    };
+    PumpUntil(500, [] { return false; });
+    songs.Pause(true);
+    EXPECT_EQ(status("mode"), "paused");
+    const std::string at = status("position");
+    PumpUntil(1000, [] { return false; });
+    EXPECT_EQ(status("position"), at);
+    songs.Pause(false);
+    EXPECT_EQ(status("mode"), "playing");
+    const int first = list.playing(), second = list.following();
+    list.Next();
+    EXPECT_EQ(list.playing(), second);
+    EXPECT_EQ(status("mode"), "playing");
+    EXPECT_TRUE(PumpUntil(8000, [&] {
+      return std::any_of(Owner::Kept().begin(), Owner::Kept().end(), [&](const MSG& m) {
+        return m.message == MM_MCINOTIFY && m.wParam == MCI_NOTIFY_SUCCESSFUL &&
+               songs.SongOfDevice(std::uint32_t(m.lParam)) == second;
+      });
+    })) << "the following song did not play to its end";
+    EXPECT_NE(first, second);
+  }
 }
 
 TEST_F(MusicDevice, NoCdDriveMakesTheCdUnplayable) {
