@@ -1,5 +1,7 @@
 #include "scr/music/playlist.h"
 
+#include <algorithm>
+
 namespace gelmo {
 
 Playlist::Song Playlist::OpenNext() {
@@ -65,6 +67,12 @@ void Playlist::Stop() {
   stopped_ = true;
   if (next_.id) Forget(next_, false);
   if (playing_.id) Forget(playing_, false);
+}
+
+std::vector<std::string> Playlist::GivenInRound() const {
+  std::vector<std::string> given = order_.GivenInRound();
+  if (next_.id != 0) given.erase(std::remove(given.begin(), given.end(), next_.path), given.end());
+  return given;
 }
 
 }  // namespace gelmo

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "scr/show/slide_order.h"
 
@@ -39,6 +40,11 @@ class Playlist {
 
   // A song found; it joins the round in progress.
   void Add(std::string path) { order_.Add(std::move(path)); }
+  // The round in progress as an earlier run left it (SlideOrder::ResumeRound).
+  void ResumeRound(const std::vector<std::string>& given) { order_.ResumeRound(given); }
+  // Those heard or playing in the round in progress: the one opened to
+  // follow is not, so that it comes in the next run's round.
+  std::vector<std::string> GivenInRound() const;
   // Starts a song when none plays, and opens the one to follow it when none
   // is open: called once the first songs are known, and again as more come.
   void Play();

@@ -8,6 +8,7 @@
 #include "scr/forms/program_win.h"
 #include "scr/forms/text_win.h"
 #include "scr/settings/settings_win.h"
+#include "scr/show/show_rounds_win.h"
 
 namespace gelmo {
 
@@ -155,9 +156,19 @@ void SaverForm::StartSongs(const SaverSettings& settings) {
     playlist_->Add(settings.BgmFile);  // alone, it follows itself
     playlist_->Play();
   } else if (!settings.BgmFolder.empty()) {
+    // The folder's round goes on where the last run left it.
+    playlist_->ResumeRound(ReadFolderRound(kSongRounds, settings.BgmFolder).given);
     songListing_ = std::make_unique<pictures::FolderListing>(settings.BgmFolder, music::MusicFileExtensions(), kMostSongs);
     SongTimer.SetEnabled(true);
   }
+}
+
+void SaverForm::KeepSongRound(bool atEnd) {
+  constexpr std::uint64_t kKeepRoundMs = 10000;
+  const std::uint64_t now = GetTickCount64();
+  if (!playlist_ || g_saverSettings.BgmKind != 3 || (!atEnd && now < songRoundKeptAt_ + kKeepRoundMs)) return;
+  songRoundKeptAt_ = now;
+  KeepFolderRound(kSongRounds, g_saverSettings.BgmFolder, {"", "", playlist_->GivenInRound()});
 }
 
 // The first song need not wait for the whole listing: it is drawn from those
@@ -207,6 +218,7 @@ bool SaverForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     playlist_->Ended(song);
   else
     playlist_->Failed(song);
+  KeepSongRound(false);
   *result = 0;
   return true;
 }
@@ -259,6 +271,7 @@ void SaverForm::OnQueryUnload(bool&, forms::UnloadMode) {
   }
   // The music fades out rather than stopping dead.
   constexpr unsigned kFadeMs = 500;
+  KeepSongRound(true);
   if (playlist_) {
     songPlayer_->FadeOut(kFadeMs);
     SongTimer.SetEnabled(false);

@@ -46,6 +46,9 @@ class SaverForm : public forms::Form {
   // Music kinds 2 and 3: a music file that follows itself, or a folder's songs.
   void StartSongs(const SaverSettings& settings);
   void SongTimer_Timer();
+  // Keeps the round of the folder's songs for the next run: at most every
+  // 10 s as songs end, and at the end always.
+  void KeepSongRound(bool atEnd);
   void Timer2_Timer();
   void Timer3_Timer();
   // The hand-off bitmap of a picture file, to stand at `place` among the
@@ -72,6 +75,7 @@ class SaverForm : public forms::Form {
   std::uint64_t firstSongAt_ = 0;                     // GetTickCount64 when the listing found one
   bool songsStarted_ = false;
   bool musicPaused_ = false;  // by the play/pause key
+  std::uint64_t songRoundKeptAt_ = 0;  // GetTickCount64 when the songs' round was last kept
   HandOff handOff_;
   std::wstring keptFolder_;         // where the kept pictures are, and go
   UINT picturesReadMessage_ = 0;    // registered kPicturesReadMessage

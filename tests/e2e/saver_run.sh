@@ -89,6 +89,8 @@ start_saver() {  # ARGUMENTS...
   renderer_wid=$(wait_window Gelmo_VC)
   [ -n "$renderer_wid" ]
 }
+# A key pressed in the renderer's window, as a user would.
+press() { xdotool windowfocus "$renderer_wid" 2>/dev/null; xdotool key "$1" 2>/dev/null; }
 # Files of the run written since it started anywhere in the prefix, as large
 # as a capture of the screen can be (registry files aside).
 large_files_since_start() { find "$WINEPREFIX" -newer "$capture/started" -type f -size +1M ! -name '*.reg'; }
@@ -289,13 +291,20 @@ echo "not a song" >"$app/songs/notes.txt"
 # The songs heard, one letter each (a 440 Hz, b 660 Hz, c 880 Hz), and the
 # longest silence between two of them in ms, while the saver runs for
 # SECONDS with the settings already written.
-hear() {  # SECONDS [SEED]
+# While it runs, media keys may be pressed: KEY@SECONDS after the start.
+hear() {  # SECONDS [SEED [KEY@SECONDS...]]
   PULSE_SERVER=$GELMO_PULSE_SERVER parec -d cap.monitor --format=s16le --rate=48000 --channels=2 --raw \
     >"$capture/heard.raw" &
-  local recorder=$!
+  local recorder=$! started key
   sleep 0.5
   GELMO_SHUFFLE_SEED=${2:-} PULSE_SERVER=$GELMO_PULSE_SERVER start_saver /s
-  sleep "$1"
+  started=$(now)
+  for key in "${@:3}"; do
+    while elapsed_below "$started" "$(now)" "${key#*@}"; do sleep 0.05; done
+    press "${key%@*}"
+  done
+  while elapsed_below "$started" "$(now)" "$1"; do sleep 0.1; done
+  [ $# -le 2 ] || check "media keys: none ends the show" eval 'xwininfo -id "$renderer_wid" >/dev/null 2>&1'
   end_saver "music heard" 2.0
   kill "$recorder"; wait "$recorder" 2>/dev/null
   "$sound_runs" "$capture/heard.raw" 48000 >"$capture/heard"
@@ -308,6 +317,14 @@ hear() {  # SECONDS [SEED]
       if (tone == last && quiet < 100 && length_ + $3 - $2 < 1700) { length_ += $3 - $2; next }
       printf "%s", tone; last = tone; length_ = $3 - $2 }' "$capture/heard")
   longest_silence=$(awk '$1 == "silence" && $3 - $2 > m { m = $3 - $2 } END { print m + 0 }' "$capture/heard")
+  # The songs as heard, the parts of one tone joined as above: "TONE MS" a line.
+  awk '$1 == "silence" { quiet = $3 - $2 }
+    $1 == "sound" && $3 - $2 >= 20 {
+      tone = $4 < 550 ? "a" : $4 < 770 ? "b" : "c"
+      if (tone == last && quiet < 100 && length_ + $3 - $2 < 1700) { length_ += $3 - $2; next }
+      if (last != "") print last, length_
+      last = tone; length_ = $3 - $2 }
+    END { if (last != "") print last, length_ }' "$capture/heard" >"$capture/songs-heard"
 }
 # The music fades out as the saver ends: the last 100 ms heard are less than
 # half as loud as the 100 ms half a second before them.
@@ -352,6 +369,16 @@ cat "$capture/folder.ini" >>"$app/ゲルモ.ini"
 hear 12 2
 check "a folder of songs: another seed, another order ($first, then $heard)" test "$first" != "$heard"
 check "a folder of songs, second run: each once a round ($heard)" in_rounds "$heard"
+# The media keys: play/pause holds the music for 3 s and lets it go on;
+# next track twice, 0.4 s apart, cuts a song short (the one it started).
+write_settings 0 "" 0 "" 0 3 ""
+cat "$capture/folder.ini" >>"$app/ゲルモ.ini"
+hear 13 3 XF86AudioPlay@3 XF86AudioPlay@6 XF86AudioNext@9 XF86AudioNext@9.4
+after_pause=$(awk '$1 == "silence" && $3 - $2 >= 2000 { t = $3 } $1 == "sound" && t && $2 >= t { s += $3 - $2 } END { print s + 0 }' "$capture/heard")
+check "media keys: play/pause holds the music (longest silence $longest_silence ms of 3 s)" test "$longest_silence" -ge 2000
+check "media keys: ... and play/pause again plays it on (then $after_pause ms of sound)" test "$after_pause" -ge 1500
+cut_short=$(sed '1d;$d' "$capture/songs-heard" | awk '$2 < 800 { n++ } END { print n + 0 }')
+check "media keys: next track goes to the next song at once ($cut_short cut short: $(tr '\n' ' ' <"$capture/songs-heard"))" test "$cut_short" -ge 1
 write_settings 0 "" 0 "" 0 2 'C:\gelmo-saver\song.mp3'
 hear 7
 sounding=$(awk '$1 == "sound" { t += $3 - $2 } END { print t + 0 }' "$capture/heard")
@@ -517,7 +544,6 @@ colour_after() {  # COLOUR [SECONDS]
   done
   echo none
 }
-press() { xdotool windowfocus "$renderer_wid" 2>/dev/null; xdotool key "$1" 2>/dev/null; }
 write_settings 2 "" 0 "" 8421504
 slide_settings 8
 firsts=""

@@ -246,6 +246,11 @@ TEST(Playlist, EachSongOnceARoundWithTheNextOpenedBeforeThePlayingOneEnds) {
     for (int round = 0; round < 3; ++round)
       EXPECT_EQ(std::set<std::string>(songs.started.begin() + 3 * round, songs.started.begin() + 3 * round + 3).size(), 3u)
           << "seed " << seed << " round " << round;
+    // Kept for the next run: the songs of the round heard or playing, not
+    // the one waiting to follow.
+    const std::vector<std::string> given = list.GivenInRound();
+    EXPECT_EQ(std::count(given.begin(), given.end(), songs.open[list.playing()]), 1);
+    EXPECT_EQ(std::count(given.begin(), given.end(), songs.open[list.following()]), 0);
     list.Stop();
     EXPECT_TRUE(songs.open.empty());
     list.Ended(1);  // a late word changes nothing
