@@ -95,15 +95,27 @@ std::vector<std::string> RegistryNames(const wchar_t* key, bool values,
   return names;
 }
 
+// A song's sound decoded whole, kept to be played again without decoding.
+struct Decoded {
+  WAVEFORMATEX format = {};
+  std::shared_ptr<const std::vector<char>> samples;
+};
+
 // A song opened with Media Foundation's source reader, its sound decoded to
 // 16-bit samples, or to floating point where the decoder gives no 16-bit
-// ones.
+// ones; or a song played from what was kept of it.
 struct Song {
   int id = 0;
+  std::string path;
   IMFSourceReader* reader = nullptr;
   WAVEFORMATEX format = {};      // of its samples, for the wave output
   std::deque<IMFSample*> ahead;  // read when it was opened
   DWORD aheadFlags = 0;          // the reader's flags after the last of them
+  std::shared_ptr<const std::vector<char>> kept;  // instead of the reader
+  std::size_t played = 0;                         // bytes of `kept` written
+  std::vector<char> decoded;     // what the reader gave so far, while it may be kept
+  bool keeping = true;           // short enough to be kept so far
+  bool live() const { return reader || kept; }
   void Release() {
     for (IMFSample* sample : ahead) sample->Release();
     if (reader) reader->Release();
@@ -117,6 +129,7 @@ struct Song {
 bool OpenSong(const std::string& path, Song* song) {
   *song = {};
   if (FAILED(Mf()->createReader(forms::Wide(path).c_str(), nullptr, &song->reader))) return false;
+  song->path = path;
   IMFSourceReader* reader = song->reader;
   constexpr DWORD kSound = DWORD(MF_SOURCE_READER_FIRST_AUDIO_STREAM);
   reader->SetStreamSelection(DWORD(MF_SOURCE_READER_ALL_STREAMS), FALSE);
@@ -169,6 +182,11 @@ bool OpenSong(const std::string& path, Song* song) {
 // and starts the next, while the last half second of the song is still
 // being heard: the next one's samples follow in the same stream.  A song of
 // another sample format reopens the stream.
+// A short song, once decoded to its end, is kept decoded and played from
+// there each time it comes again, without a reader: Wine 8's source reader
+// keeps about 5 KiB of every reader made and 130 bytes of every sample read
+// (measured), so a short song repeating, or a folder of short songs, would
+// make the saver grow all night.
 class ReaderSongPlayer final : public SongPlayer {
  public:
   explicit ReaderSongPlayer(HWND owner) : shared_(std::make_shared<Shared>()) {
@@ -189,18 +207,25 @@ class ReaderSongPlayer final : public SongPlayer {
   }
 
   int Open(const std::string& path) override {
+    KeepDecoded();
     Song song;
-    if (!OpenSong(path, &song)) return 0;
-    song.id = ++count_;
-    opened_[song.id] = song;
-    return song.id;
+    if (auto found = kept_.find(path); found != kept_.end()) {
+      song.path = path;
+      song.format = found->second.format;
+      song.kept = found->second.samples;
+    } else if (!OpenSong(path, &song)) {
+      return 0;
+    }
+    const int id = song.id = ++count_;
+    opened_[id] = std::move(song);
+    return id;
   }
   bool Start(int id) override {
     auto found = opened_.find(id);
     if (found == opened_.end()) return false;
     {
       std::lock_guard<std::mutex> hold(shared_->lock);
-      shared_->queue.push_back(found->second);
+      shared_->queue.push_back(std::move(found->second));
     }
     opened_.erase(found);
     SetEvent(shared_->wake);
@@ -248,9 +273,27 @@ class ReaderSongPlayer final : public SongPlayer {
   }
 
  private:
+  // The songs kept decoded, each at most kKeptSongBytes (about 20 s of CD
+  // sound) and all together at most kKeptBytes.
+  static constexpr std::size_t kKeptSongBytes = 4 << 20, kKeptBytes = 16 << 20;
+  // Takes in the songs the output has decoded whole since, while they fit.
+  void KeepDecoded() {
+    std::vector<std::pair<std::string, Decoded>> decoded;
+    {
+      std::lock_guard<std::mutex> hold(shared_->lock);
+      decoded.swap(shared_->decoded);
+    }
+    for (auto& [path, song] : decoded)
+      if (!kept_.count(path) && keptBytes_ + song.samples->size() <= kKeptBytes) {
+        keptBytes_ += song.samples->size();
+        kept_[path] = std::move(song);
+      }
+  }
+
   struct Shared {
     std::mutex lock;
     std::deque<Song> queue;    // started, to be played in turn
+    std::vector<std::pair<std::string, Decoded>> decoded;  // songs read whole, by path, to be kept
     std::vector<int> closing;  // started songs to be dropped
     std::vector<int> cutting;  // started songs to be stopped now, what is queued of them included
     bool paused = false;       // the output held where it is
@@ -265,6 +308,8 @@ class ReaderSongPlayer final : public SongPlayer {
   std::thread thread_;
   std::map<int, Song> opened_;  // opened, not yet started
   int count_ = 0;
+  std::map<std::string, Decoded> kept_;  // songs kept decoded, by path
+  std::size_t keptBytes_ = 0;
 };
 
 void ReaderSongPlayer::Output(Shared& shared, HWND owner) {
@@ -316,7 +361,7 @@ void ReaderSongPlayer::Output(Shared& shared, HWND owner) {
       shared.closing.insert(shared.closing.end(), shared.cutting.begin(), shared.cutting.end());
       shared.cutting.clear();
       for (int id : shared.closing) {
-        if (song.reader && song.id == id) drop(SongNotice(0));
+        if (song.live() && song.id == id) drop(SongNotice(0));
         for (auto it = shared.queue.begin(); it != shared.queue.end();)
           if (it->id == id) {
             it->Release();
@@ -326,8 +371,8 @@ void ReaderSongPlayer::Output(Shared& shared, HWND owner) {
           }
       }
       shared.closing.clear();
-      if (!song.reader && !shared.queue.empty()) {
-        song = shared.queue.front();
+      if (!song.live() && !shared.queue.empty()) {
+        song = std::move(shared.queue.front());
         shared.queue.pop_front();
       }
     }
@@ -354,9 +399,9 @@ void ReaderSongPlayer::Output(Shared& shared, HWND owner) {
       const double level = 1.0 - double(now - fadeFrom) / fadeMs;
       const DWORD volume = level > 0.0 ? DWORD(0xFFFF * level) : 0;
       if (out) waveOutSetVolume(out, volume | volume << 16);
-      if (!volume || !out || (!song.reader && queuedBytes() == 0)) shared.silent = true;
+      if (!volume || !out || (!song.live() && queuedBytes() == 0)) shared.silent = true;
     }
-    if (shared.silent.load() || !song.reader ||
+    if (shared.silent.load() || !song.live() ||
         (out && queuedBytes() >= format.nAvgBytesPerSec * kAheadMs / 1000)) {
       WaitForSingleObject(shared.wake, 20);
       continue;
@@ -380,42 +425,72 @@ void ReaderSongPlayer::Output(Shared& shared, HWND owner) {
       if (paused) waveOutPause(out);
       outPaused = paused;
     }
-    DWORD flags = 0;
+    // The next piece of the song, from what is kept of it or from its reader.
+    const char* bytes = nullptr;
+    DWORD length = 0;
+    bool ended = false;
     IMFSample* sample = nullptr;
-    const bool readAhead = !song.ahead.empty() || song.aheadFlags;
-    if (!song.ahead.empty()) {
-      sample = song.ahead.front();
-      song.ahead.pop_front();
-    }
-    if (song.ahead.empty()) std::swap(flags, song.aheadFlags);
-    if ((!readAhead &&
-         FAILED(song.reader->ReadSample(DWORD(MF_SOURCE_READER_FIRST_AUDIO_STREAM), 0, nullptr, &flags, nullptr,
-                                        &sample))) ||
-        (flags & MF_SOURCE_READERF_ERROR)) {
-      if (sample) sample->Release();
-      drop(kSongFailed);
-      continue;
-    }
     IMFMediaBuffer* buffer = nullptr;
-    if (sample && SUCCEEDED(sample->ConvertToContiguousBuffer(&buffer))) {
-      BYTE* bytes = nullptr;
-      DWORD length = 0;
-      auto free = std::find_if(headers.begin(), headers.end(),
-                               [](const WAVEHDR& h) { return !(h.dwFlags & WHDR_PREPARED) || (h.dwFlags & WHDR_DONE); });
-      if (free != headers.end() && SUCCEEDED(buffer->Lock(&bytes, nullptr, &length)) && length > 0) {
-        std::vector<char>& data = buffers[std::size_t(free - headers.begin())];
-        data.assign(bytes, bytes + length);
-        buffer->Unlock();
-        if (free->dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(out, &*free, sizeof *free);
-        *free = {};
-        free->lpData = data.data();
-        free->dwBufferLength = length;
-        if (waveOutPrepareHeader(out, &*free, sizeof *free) == MMSYSERR_NOERROR) waveOutWrite(out, &*free, sizeof *free);
+    if (song.kept) {
+      const std::size_t piece = std::max<std::size_t>(1, format.nAvgBytesPerSec / 40 / format.nBlockAlign) * format.nBlockAlign;
+      bytes = song.kept->data() + song.played;
+      length = DWORD(std::min(piece, song.kept->size() - song.played));
+      song.played += length;
+      ended = song.played >= song.kept->size();
+    } else {
+      DWORD flags = 0;
+      const bool readAhead = !song.ahead.empty() || song.aheadFlags;
+      if (!song.ahead.empty()) {
+        sample = song.ahead.front();
+        song.ahead.pop_front();
       }
+      if (song.ahead.empty()) std::swap(flags, song.aheadFlags);
+      if ((!readAhead &&
+           FAILED(song.reader->ReadSample(DWORD(MF_SOURCE_READER_FIRST_AUDIO_STREAM), 0, nullptr, &flags, nullptr,
+                                          &sample))) ||
+          (flags & MF_SOURCE_READERF_ERROR)) {
+        if (sample) sample->Release();
+        drop(kSongFailed);
+        continue;
+      }
+      BYTE* locked = nullptr;
+      if (sample && SUCCEEDED(sample->ConvertToContiguousBuffer(&buffer)) &&
+          SUCCEEDED(buffer->Lock(&locked, nullptr, &length))) {
+        bytes = reinterpret_cast<const char*>(locked);
+      } else {
+        length = 0;
+      }
+      ended = flags & MF_SOURCE_READERF_ENDOFSTREAM;
+      song.keeping = song.keeping && song.decoded.size() + length <= kKeptSongBytes;
+      if (song.keeping)
+        song.decoded.insert(song.decoded.end(), bytes, bytes + length);
+      else
+        std::vector<char>().swap(song.decoded);
+    }
+    auto free = std::find_if(headers.begin(), headers.end(),
+                             [](const WAVEHDR& h) { return !(h.dwFlags & WHDR_PREPARED) || (h.dwFlags & WHDR_DONE); });
+    if (free != headers.end() && length > 0) {
+      std::vector<char>& data = buffers[std::size_t(free - headers.begin())];
+      data.assign(bytes, bytes + length);
+      if (free->dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(out, &*free, sizeof *free);
+      *free = {};
+      free->lpData = data.data();
+      free->dwBufferLength = length;
+      if (waveOutPrepareHeader(out, &*free, sizeof *free) == MMSYSERR_NOERROR) waveOutWrite(out, &*free, sizeof *free);
+    }
+    if (buffer) {
+      if (bytes) buffer->Unlock();
       buffer->Release();
     }
     if (sample) sample->Release();
-    if (flags & MF_SOURCE_READERF_ENDOFSTREAM) drop(kSongEnded);
+    if (!ended) continue;
+    // Read whole and short: the window thread keeps it.
+    if (song.reader && song.keeping && !song.decoded.empty()) {
+      std::lock_guard<std::mutex> hold(shared.lock);
+      shared.decoded.emplace_back(
+          song.path, Decoded{song.format, std::make_shared<const std::vector<char>>(std::move(song.decoded))});
+    }
+    drop(kSongEnded);
   }
   song.Release();
   for (Song& queued : shared.queue) queued.Release();
