@@ -21,10 +21,10 @@
 #include <string>
 
 #include "scr/forms/forms_win.h"
-#include "scr/pictures/folder_listing_win.h"
-#include "scr/pictures/pictures_win.h"
 #include "scr/forms/program_names.h"
+#include "scr/pictures/folder_listing_win.h"
 #include "scr/pictures/kept_picture.h"
+#include "scr/pictures/pictures_win.h"
 #include "scr/saver/hand_off_win.h"
 #include "scr/show/hidden_list_win.h"
 #include "scr/show/picture_history.h"

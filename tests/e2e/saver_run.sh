@@ -597,6 +597,7 @@ end_saver "the hidden list and the rounds unwritable" 1.0 "$temp_handoff"
 check "... the keys still change the picture (seen:$seen)" test "$(tr ' ' '\n' <<<"$seen" | sed '/^$/d' | sort -u | wc -l)" -ge 2
 check "a hidden picture is never shown again ($after_pause not in:$seen)" eval '! grep -qw "$after_pause" <<<"$seen"'
 unlock_folders
+rm -f "$rounds" "$hidden_list"  # the user's list stays as the other tests expect it: empty
 lock_folder "$drive_c"
 
 # 9. a desk of two monitors of different shapes side by side: the primary, 16:9,
