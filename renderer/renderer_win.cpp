@@ -41,40 +41,60 @@ unsigned char g_keyDown[256] = {};
 std::vector<Viewport> g_monitorViewports;
 bool g_swapIntervalGranted = false;
 UINT g_nextPictureMessage = 0;  // registered kNextPictureMessage
+UINT g_pictureReadyMessage = 0;  // registered kPictureReadyMessage
 bool g_slideShow = false;       // the saver changes the sheet's picture: the keys steer it
 
 // A change of a sheet's picture, from the saver's message to the end of the
 // fade.  The new bitmap is read and its mipmap chain made on a thread of its
 // own; the frame loop then uploads a part of it each frame into the spare
 // texture (the one the changed sheet showed before the last change) and,
-// once it is all in, fades it in over kFadeSeconds.  One change at a time:
-// with a picture per monitor, a monitor's message that comes during another's
-// change waits its turn.
+// once it is all in, fades it in over kFadeSeconds.  A picture the saver has
+// made ready ahead is read and uploaded at once and held until its change
+// comes, which then only fades it in.  One change at a time: with a picture
+// per monitor, a monitor's message that comes during another's change waits
+// its turn, and a picture held ahead gives way to it.
 struct PictureChange {
   static constexpr double kFadeSeconds = 1.5;
   static constexpr std::size_t kPixelsPerFrame = 256 * 1024;
   std::future<std::vector<MipLevel>> reading;
   StagedTexture upload;
   double fadeStart = -1;             // g_time the fade began at; negative before
-  std::deque<std::size_t> waiting;  // monitors whose message came during this change, in turn
+  bool held = false;                 // read ahead: the fade waits for the change
+  bool staged = false;               // read ahead and wholly uploaded
+  std::optional<std::size_t> ready;  // a monitor whose picture was made ready during another change
+  std::deque<std::size_t> waiting;   // monitors whose message came during this change, in turn
 };
 PictureChange g_change;
 
-bool ChangeInProgress() { return g_change.reading.valid() || g_change.upload.Started() || g_change.fadeStart >= 0; }
+bool ChangeInProgress() {
+  return g_change.reading.valid() || g_change.upload.Started() || g_change.fadeStart >= 0 || g_change.staged;
+}
 
-void BeginPictureChange(std::size_t monitor) {
-  if (ChangeInProgress()) {
-    if (std::find(g_change.waiting.begin(), g_change.waiting.end(), monitor) == g_change.waiting.end())
-      g_change.waiting.push_back(monitor);
-    return;
-  }
+void ReadNextPicture(std::size_t monitor, bool held) {
   g_changingMonitor = monitor;
+  g_change.held = held;
   g_change.reading = std::async(std::launch::async, [path = MonitorBitmapPath(HandOffPath(kSheetBitmapPath), monitor)] {
     BmpImage image;
     std::unique_ptr<ByteSource> file = OpenBitmapFile(path.c_str());
     if (!file || ReadHandOffBitmap(*file, image) != BmpResult::kOk) return std::vector<MipLevel>();
     return MipmapChain(image);
   });
+}
+
+// The saver's kNextPictureMessage: the monitor's sheet changes to its bitmap.
+void BeginPictureChange(std::size_t monitor) {
+  if (g_change.held && monitor == g_changingMonitor && g_change.ready != monitor) {  // the picture read ahead
+    g_change.held = false;
+    if (g_change.staged) g_change.staged = false, g_change.fadeStart = g_time;
+    return;
+  }
+  if (g_change.ready == monitor) g_change.ready.reset();  // a newer bitmap than the one held: read at its turn
+  if (ChangeInProgress() || !g_change.waiting.empty()) {
+    if (std::find(g_change.waiting.begin(), g_change.waiting.end(), monitor) == g_change.waiting.end())
+      g_change.waiting.push_back(monitor);
+    return;
+  }
+  ReadNextPicture(monitor, false);
 }
 
 // One frame's step of a change in progress, before the frame is drawn.
@@ -89,13 +109,18 @@ void AdvancePictureChange() {
       g_nextSheetTexture.width = levels.front().width;
       g_nextSheetTexture.height = levels.front().height;
       g_change.upload.Start(std::move(levels));
+    } else {
+      g_change.held = false;  // unreadable: its change reads it again
     }
   }
   if (g_change.upload.Started()) {
     g_nextSheetTexture.Bind();
     if (g_change.upload.UploadSome(PictureChange::kPixelsPerFrame)) {
       g_change.upload.Clear();
-      g_change.fadeStart = g_time;
+      if (g_change.held)
+        g_change.staged = true;
+      else
+        g_change.fadeStart = g_time;
     }
   }
   if (g_change.fadeStart >= 0) {
@@ -109,10 +134,16 @@ void AdvancePictureChange() {
       g_change.fadeStart = -1;
     }
   }
-  if (!g_change.waiting.empty() && !ChangeInProgress()) {
+  // A picture held ahead that something newer has overtaken is let go.
+  if (g_change.staged && (g_change.ready || !g_change.waiting.empty())) g_change.staged = g_change.held = false;
+  if (ChangeInProgress()) return;
+  if (!g_change.waiting.empty()) {
     const std::size_t monitor = g_change.waiting.front();
     g_change.waiting.pop_front();
-    BeginPictureChange(monitor);
+    ReadNextPicture(monitor, false);
+  } else if (g_change.ready) {
+    ReadNextPicture(*g_change.ready, true);
+    g_change.ready.reset();
   }
 }
 
@@ -320,6 +351,11 @@ LRESULT CALLBACK RendererWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         if (monitor <= g_monitorSheetTextures.size()) BeginPictureChange(monitor);
         return 0;
       }
+      if (message == g_pictureReadyMessage && g_pictureReadyMessage != 0) {
+        const std::size_t monitor = g_monitorSheetTextures.empty() ? 0 : wParam;
+        if (monitor <= g_monitorSheetTextures.size()) g_change.ready = monitor;  // read at the next frame
+        return 0;
+      }
       return DefWindowProcA(window, message, wParam, lParam);
   }
 }
@@ -340,6 +376,7 @@ int RendererMain(HINSTANCE instance) {
   windowClass.lpszClassName = kRendererClassName;
   if (!RegisterClassA(&windowClass)) return 0;
   g_nextPictureMessage = RegisterWindowMessageA(kNextPictureMessage);
+  g_pictureReadyMessage = RegisterWindowMessageA(kPictureReadyMessage);
 
   // A pop-up at CW_USEDEFAULT lands in the screen's top-left corner.  In fill
   // mode it covers every monitor, above every other window (the taskbar too).

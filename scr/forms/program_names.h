@@ -24,6 +24,12 @@ constexpr char kPicturePerMonitorSwitch[] = "/monitors";
 // bitmap is in place: the sheet changes to it.  With a picture per monitor,
 // the wParam is the index of the monitor whose bitmap it is (0 the first).
 constexpr char kNextPictureMessage[] = "Gelmo_NextPicture";
+// Posted by the saver to the renderer's window once the next picture is in
+// its monitor's hand-off bitmap, ahead of its kNextPictureMessage (the wParam
+// as there): the renderer reads and uploads it at once, and at the change
+// only fades it in.  A renderer that does not know it reads the picture at
+// the change.
+constexpr char kPictureReadyMessage[] = "Gelmo_PictureReady";
 // The folder the hand-off bitmaps are in, the next argument, quoted: the
 // saver writes them in the user's own folder.  A renderer started without it
 // reads them from the root of drive C, where savers before it wrote them.

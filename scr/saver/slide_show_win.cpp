@@ -65,7 +65,8 @@ struct SlideShow::Preparing {
   std::size_t screen = 0;
   std::string path;
   Step step = Step::kNew;
-  std::wstring bitmap;  // where it is written
+  std::wstring bitmap;  // where it is written, then its monitor's hand-off file once placed there
+  bool placed = false;  // in its monitor's hand-off file, the renderer told
   std::atomic<bool> done{false};
   bool ok = false;  // written once done is set
   std::optional<KeptRecord> record;  // what it would be kept as, also written once done is set
@@ -312,16 +313,31 @@ void SlideShow::Tick() {
     if (!preparing_ && listing_->done()) wanted_.reset();
     return;
   }
-  if (wanted_ ? now >= handedAt_ + kKeyedChangeMs : !paused_ && now >= screens_[preparing_->screen].dueAt) HandOver(now);
+  if (!preparing_->placed) Place();
+  if (preparing_->placed &&
+      (wanted_ ? now >= handedAt_ + kKeyedChangeMs : !paused_ && now >= screens_[preparing_->screen].dueAt))
+    HandOver(now);
   if (!wanted_ && now >= keptAt_ + kKeepRoundMs && moved_) KeepRound(false);
+}
+
+// The picture made ready goes in its monitor's hand-off file as soon as it
+// is whole, and the renderer reads it ahead: at its change only the fade is
+// left to do, so a key's change comes at once.
+void SlideShow::Place() {
+  HWND renderer = FindWindowW(nullptr, forms::Wide(kRendererCaption).c_str());
+  const std::wstring target = handOff_.PathOf(MonitorBitmapName(preparing_->screen));
+  // The renderer may still be reading the bitmap before; the next tick tries again.
+  if (!renderer ||
+      !MoveFileExW(preparing_->bitmap.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return;
+  preparing_->bitmap = target;
+  preparing_->placed = true;
+  PostMessageW(renderer, RegisterWindowMessageW(forms::Wide(kPictureReadyMessage).c_str()), preparing_->screen, 0);
 }
 
 void SlideShow::HandOver(std::uint64_t now) {
   HWND renderer = FindWindowW(nullptr, forms::Wide(kRendererCaption).c_str());
-  // The renderer may still be reading the bitmap before; the next tick tries again.
-  if (!renderer || !MoveFileExW(preparing_->bitmap.c_str(), handOff_.PathOf(MonitorBitmapName(preparing_->screen)).c_str(),
-                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return;
+  if (!renderer) return;
   PostMessageW(renderer, RegisterWindowMessageW(forms::Wide(kNextPictureMessage).c_str()), preparing_->screen, 0);
   Screen& screen = screens_[preparing_->screen];
   switch (preparing_->step) {

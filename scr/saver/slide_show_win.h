@@ -95,6 +95,7 @@ class SlideShow {
   void PrepareNext();
   bool PrepareEarlier();
   void Prepare(std::size_t screen, std::string path, Step step);
+  void Place();
   void HandOver(std::uint64_t now);
   std::vector<std::string> Showing() const;
 
