@@ -367,6 +367,10 @@ int RendererMain(HINSTANCE instance) {
   const std::string arguments = forms::CommandLineArguments();
   const bool fill = HasSwitchWord(arguments, kFillScreenSwitch);
   if (fill) forms::DeclareDpiAware();
+  // The folder's name may hold letters no code page has: it is read from the
+  // wide command line.  The pictures are read while the window is made.
+  g_handOffFolder = SwitchValue(forms::CommandLineArgumentsUtf8(), kHandOffSwitch).value_or("");
+  ReadSceneBitmaps();
 
   WNDCLASSA windowClass = {};
   windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_OWNDC;  // GL keeps one DC for the window
@@ -396,9 +400,6 @@ int RendererMain(HINSTANCE instance) {
   QueryPerformanceCounter(&value);
   g_counterStart = value.QuadPart;
 
-  // The folder's name may hold letters no code page has: it is read from the
-  // wide command line.
-  g_handOffFolder = SwitchValue(forms::CommandLineArgumentsUtf8(), kHandOffSwitch).value_or("");
   if (!InitScene()) return 0;
   if (HasSwitchWord(arguments, kPicturePerMonitorSwitch)) LoadMonitorSheets(g_monitorViewports.size());
   // The saver may let go of what it handed over (a capture of the desktop).

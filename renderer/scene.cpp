@@ -1,10 +1,15 @@
 #include "renderer/scene.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <future>
+#include <utility>
 
+#include "renderer/bitmap_file.h"
 #include "renderer/gl.h"
 #include "renderer/screen_layout.h"
+#include "renderer/staged_texture.h"
 
 namespace gelmo {
 
@@ -71,12 +76,59 @@ std::string HandOffPath(const char* rootPath) {
   return g_handOffFolder + (g_handOffFolder.back() == '\\' ? "" : "\\") + (name ? name + 1 : rootPath);
 }
 
+namespace {
+
+// A hand-off bitmap read and its mipmap chain made, away from the GL thread.
+struct ReadBitmap {
+  std::string path;
+  bool sized = false;  // width and height read from the file
+  std::int32_t width = 0, height = 0;
+  bool ok = false;  // the whole picture read
+  std::vector<MipLevel> levels;
+};
+
+ReadBitmap ReadForTexture(std::string path) {
+  ReadBitmap read;
+  read.path = std::move(path);
+  std::unique_ptr<ByteSource> file = OpenBitmapFile(read.path.c_str());
+  if (!file) return read;
+  BmpImage image;
+  const BmpResult result = ReadHandOffBitmap(*file, image);
+  file.reset();  // closed before the chain is made
+  read.sized = image.dimensionsRead;
+  read.width = image.width;
+  read.height = image.height;
+  read.ok = result == BmpResult::kOk;
+  if (read.ok) read.levels = MipmapChain(image);
+  return read;
+}
+
+// As BitmapTexture::LoadBitmap, from what was read: a bitmap that cannot be
+// read leaves its surface untextured, and the animation runs all the same.
+void Upload(BitmapTexture& texture, ReadBitmap read) {
+  texture.Create(read.path.c_str());
+  if (read.sized) texture.width = read.width, texture.height = read.height;
+  if (!read.ok) return;
+  StagedTexture whole;
+  whole.Start(std::move(read.levels));
+  whole.UploadSome(SIZE_MAX);
+}
+
+std::future<ReadBitmap> g_backdropRead;
+std::future<ReadBitmap> g_sheetRead;
+
+}  // namespace
+
+void ReadSceneBitmaps() {
+  g_backdropRead = std::async(std::launch::async, ReadForTexture, HandOffPath(kBackdropBitmapPath));
+  g_sheetRead = std::async(std::launch::async, ReadForTexture, HandOffPath(kSheetBitmapPath));
+}
+
 bool InitScene() {
   InitSceneView();
-  // A bitmap that cannot be loaded leaves its surface untextured; the
-  // animation runs all the same.
-  g_backdropTexture.LoadBitmap(HandOffPath(kBackdropBitmapPath).c_str());
-  g_sheetTexture.LoadBitmap(HandOffPath(kSheetBitmapPath).c_str());
+  if (!g_backdropRead.valid() || !g_sheetRead.valid()) ReadSceneBitmaps();
+  Upload(g_backdropTexture, g_backdropRead.get());
+  Upload(g_sheetTexture, g_sheetRead.get());
   return true;
 }
 

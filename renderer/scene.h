@@ -72,7 +72,13 @@ void ResizeViewport(std::int32_t width, std::int32_t height);
 // g_clientWidth x g_clientHeight, and a flat sheet; the textures are the
 // caller's (the preview makes them from pictures in memory).
 void InitSceneView();
-// InitSceneView, then both textures from the hand-off bitmaps; always true.
+// Reads the backdrop's and the sheet's hand-off bitmaps and makes their
+// mipmap chains on threads of their own, so that the window and its context
+// are made meanwhile; from HandOffPath as it is when called.
+void ReadSceneBitmaps();
+// InitSceneView, then both textures from the hand-off bitmaps (as
+// ReadSceneBitmaps read them, or read now where it was not called); always
+// true.  A bitmap that cannot be read leaves its texture without a picture.
 bool InitScene();
 // Fill mode with a picture per monitor: the sheet textures of the monitors
 // after the first, each from its own hand-off bitmap (MonitorBitmapPath); one
