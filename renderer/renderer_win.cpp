@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "renderer/bitmap_file.h"
 #include "renderer/frame_pacer.h"
 #include "renderer/gl.h"
 #include "renderer/scene.h"
@@ -74,10 +73,7 @@ void ReadNextPicture(std::size_t monitor, bool held) {
   g_changingMonitor = monitor;
   g_change.held = held;
   g_change.reading = std::async(std::launch::async, [path = MonitorBitmapPath(HandOffPath(kSheetBitmapPath), monitor)] {
-    BmpImage image;
-    std::unique_ptr<ByteSource> file = OpenBitmapFile(path.c_str());
-    if (!file || ReadHandOffBitmap(*file, image) != BmpResult::kOk) return std::vector<MipLevel>();
-    return MipmapChain(image);
+    return ReadBitmapChain(path).levels;
   });
 }
 
@@ -344,16 +340,15 @@ LRESULT CALLBACK RendererWndProc(HWND window, UINT message, WPARAM wParam, LPARA
       g_keyDown[wParam & 0xFF] = 0;
       return 0;
     default:
-      if (message == g_nextPictureMessage && g_nextPictureMessage != 0) {
+      if ((message == g_nextPictureMessage || message == g_pictureReadyMessage) && message != 0) {
         // With a picture per monitor the message names the monitor; else
-        // any message changes the one sheet picture.
+        // any message is of the one sheet picture.
         const std::size_t monitor = g_monitorSheetTextures.empty() ? 0 : wParam;
-        if (monitor <= g_monitorSheetTextures.size()) BeginPictureChange(monitor);
-        return 0;
-      }
-      if (message == g_pictureReadyMessage && g_pictureReadyMessage != 0) {
-        const std::size_t monitor = g_monitorSheetTextures.empty() ? 0 : wParam;
-        if (monitor <= g_monitorSheetTextures.size()) g_change.ready = monitor;  // read at the next frame
+        if (monitor > g_monitorSheetTextures.size()) return 0;
+        if (message == g_nextPictureMessage)
+          BeginPictureChange(monitor);
+        else
+          g_change.ready = monitor;  // read at the next frame
         return 0;
       }
       return DefWindowProcA(window, message, wParam, lParam);

@@ -6,7 +6,6 @@
 #include <future>
 #include <utility>
 
-#include "renderer/bitmap_file.h"
 #include "renderer/gl.h"
 #include "renderer/screen_layout.h"
 #include "renderer/staged_texture.h"
@@ -78,31 +77,6 @@ std::string HandOffPath(const char* rootPath) {
 
 namespace {
 
-// A hand-off bitmap read and its mipmap chain made, away from the GL thread.
-struct ReadBitmap {
-  std::string path;
-  bool sized = false;  // width and height read from the file
-  std::int32_t width = 0, height = 0;
-  bool ok = false;  // the whole picture read
-  std::vector<MipLevel> levels;
-};
-
-ReadBitmap ReadForTexture(std::string path) {
-  ReadBitmap read;
-  read.path = std::move(path);
-  std::unique_ptr<ByteSource> file = OpenBitmapFile(read.path.c_str());
-  if (!file) return read;
-  BmpImage image;
-  const BmpResult result = ReadHandOffBitmap(*file, image);
-  file.reset();  // closed before the chain is made
-  read.sized = image.dimensionsRead;
-  read.width = image.width;
-  read.height = image.height;
-  read.ok = result == BmpResult::kOk;
-  if (read.ok) read.levels = MipmapChain(image);
-  return read;
-}
-
 // As BitmapTexture::LoadBitmap, from what was read: a bitmap that cannot be
 // read leaves its surface untextured, and the animation runs all the same.
 void Upload(BitmapTexture& texture, ReadBitmap read) {
@@ -120,8 +94,8 @@ std::future<ReadBitmap> g_sheetRead;
 }  // namespace
 
 void ReadSceneBitmaps() {
-  g_backdropRead = std::async(std::launch::async, ReadForTexture, HandOffPath(kBackdropBitmapPath));
-  g_sheetRead = std::async(std::launch::async, ReadForTexture, HandOffPath(kSheetBitmapPath));
+  g_backdropRead = std::async(std::launch::async, ReadBitmapChain, HandOffPath(kBackdropBitmapPath));
+  g_sheetRead = std::async(std::launch::async, ReadBitmapChain, HandOffPath(kSheetBitmapPath));
 }
 
 bool InitScene() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "renderer/bitmap_file.h"
 #include "renderer/gl.h"
 #include "scr/pictures/picture_reduction.h"
 
@@ -112,6 +113,22 @@ std::vector<MipLevel> MipmapChain(const BmpImage& image) {
   levels.push_back(Enlarged(first, width, height));
   while (levels.back().width > 1 || levels.back().height > 1) levels.push_back(Halved(levels.back()));
   return levels;
+}
+
+ReadBitmap ReadBitmapChain(std::string path) {
+  ReadBitmap read;
+  read.path = std::move(path);
+  std::unique_ptr<ByteSource> file = OpenBitmapFile(read.path.c_str());
+  if (!file) return read;
+  BmpImage image;
+  const BmpResult result = ReadHandOffBitmap(*file, image);
+  file.reset();  // closed before the chain is made
+  read.sized = image.dimensionsRead;
+  read.width = image.width;
+  read.height = image.height;
+  read.ok = result == BmpResult::kOk;
+  if (read.ok) read.levels = MipmapChain(image);
+  return read;
 }
 
 void StagedTexture::Start(std::vector<MipLevel> levels) {

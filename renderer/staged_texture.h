@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "renderer/bitmap_texture.h"
@@ -25,6 +26,16 @@ struct MipLevel {
 // size and memory; each next level half the one before, down to 1 x 1;
 // every level by area averaging.  Empty for an empty picture.
 std::vector<MipLevel> MipmapChain(const BmpImage& image);
+
+// A hand-off bitmap file read and its mipmap chain made, on any thread.
+struct ReadBitmap {
+  std::string path;
+  bool sized = false;  // width and height read from the file
+  std::int32_t width = 0, height = 0;
+  bool ok = false;  // the whole picture read
+  std::vector<MipLevel> levels;  // empty where it was not
+};
+ReadBitmap ReadBitmapChain(std::string path);
 
 // Uploads a chain into the bound texture, level by level, a budget of pixels
 // at a time.  A level the texture already has at that size keeps its memory:
