@@ -38,6 +38,28 @@ constexpr char kHandOffSwitch[] = "/handoff";
 // the sheet's with "-2" and on before the extension (MonitorBitmapPath).
 constexpr char kSheetBitmapName[] = "Gelmo01.bmp";
 constexpr char kBackdropBitmapName[] = "Gelmo02.bmp";
+// The sheet keeps each picture's own proportions (the hand-off bitmap's width
+// and height): its longer side spans the sheet's width, the shorter its share.
+// Without it every picture spans the square sheet.
+constexpr char kKeepProportionsSwitch[] = "/aspect";
+// The caption of each sheet picture (the date it was taken and its name), in
+// its own hand-off bitmap beside the picture's: kCaptionBitmapName for the
+// first monitor's, MonitorBitmapPath of it for the others'.  A 32-bit bitmap,
+// rows bottom first, blue-green-red-alpha with the alpha not multiplied in,
+// drawn at its own pixels.  The saver writes a picture's caption before the
+// picture's bitmap, so the renderer reads it whenever it reads that bitmap;
+// none there, or one it cannot read, means no caption for that picture.  The
+// switch shows the captions from the start; the key I shows or hides them.
+constexpr char kCaptionSwitch[] = "/caption";
+constexpr char kCaptionBitmapName[] = "Gelmo03.bmp";
+// The clock of each monitor (the time and the date), as the captions are:
+// kClockBitmapName and MonitorBitmapPath of it, one per monitor in layout
+// order (one in all outside fill mode).  The saver rewrites them at each
+// minute and then posts kClockChangedMessage to the renderer's window.  The
+// switch shows the clock from the start; the key C shows or hides it.
+constexpr char kClockSwitch[] = "/clock";
+constexpr char kClockBitmapName[] = "Gelmo04.bmp";
+constexpr char kClockChangedMessage[] = "Gelmo_ClockChanged";
 // Posted by the renderer to the saver's window once it has read the hand-off
 // bitmaps of its start: a capture of the desktop among them goes at once.
 constexpr char kPicturesReadMessage[] = "Gelmo_PicturesRead";
