@@ -4,13 +4,15 @@
 #include <cstring>
 #include <set>
 
+#include "scr/pictures/jpeg_segments.h"
+
 namespace gelmo {
 namespace {
 
 // Bounds of the walks.  Each is far beyond what a real file has; a walk that
-// reaches one with more of the file to go marks the claim unread.
+// reaches one with more of the file to go marks the claim unread (the JPEG
+// walk's bound is the segment walker's).
 constexpr std::uint32_t kMostGifBlocks = 1u << 20;    // blocks and sub-blocks: over 250 MB of real GIF
-constexpr std::uint32_t kMostJpegSteps = 1u << 16;    // markers and fill bytes before the frame
 constexpr int kMostTiffDirectories = 4096;            // pages
 constexpr std::uint32_t kMostTiffEntries = 1u << 18;  // over all directories
 constexpr int kMostRiffChunks = 1 << 16;              // a WebP's frames and metadata
@@ -284,34 +286,19 @@ void IconClaims(Reader& file, Claims& claims) {
 // The first start-of-frame segment before the scan (C0 to CF but for C4, the
 // Huffman tables, and C8 and CC, arithmetic coding conditions): precision,
 // height, width.  Its height may be 0, given later in the scan.
-void JpegClaims(Reader& file, Claims& claims) {
-  std::uint64_t pos = 2;  // past the start-of-image marker
-  for (std::uint32_t steps = kMostJpegSteps;; --steps) {
-    if (steps == 0) return claims.AddUnread();
-    // A marker is FF, any number of FF fill bytes (a step each), then its code.
-    std::uint8_t marker[2];
-    if (!file.Read(pos, marker, 2) || marker[0] != 0xFF) return;
-    pos += 1;
-    if (marker[1] == 0xFF) continue;
-    const std::uint8_t code = marker[1];
-    pos += 1;
-    if (code == 0xDA || code == 0xD9) return;                      // start of scan, end of image
-    if ((code >= 0xD0 && code <= 0xD7) || code == 0x01) continue;  // no length follows these
-
-    std::uint8_t segment[7];  // its length (counting itself), then a frame header's first bytes
-    if (!file.Read(pos, segment, 2)) return;
-    const std::uint32_t length = std::uint32_t(Unsigned(segment, 2, false));
-    if (length < 2 || length > file.Size() - pos) return;  // pos <= Size(): two bytes were read there
-    if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) {
-      if (length >= sizeof segment && file.Read(pos, segment, sizeof segment)) {
-        const std::uint32_t width = std::uint32_t(Unsigned(segment + 5, 2, false));
-        claims.Add(width, std::uint32_t(Unsigned(segment + 3, 2, false)), false);
-        if (width == 0) claims.AddEmpty();
-      }
-      return;
+void JpegClaims(const PictureBytes& bytes, Claims& claims) {
+  const JpegWalk walk = WalkJpegSegments(bytes, [&](const JpegSegment& segment) {
+    const std::uint8_t code = segment.code;
+    if (code < 0xC0 || code > 0xCF || code == 0xC4 || code == 0xC8 || code == 0xCC) return true;
+    std::uint8_t frame[5];
+    if (segment.length >= sizeof frame && bytes.ReadAt(segment.at, frame, sizeof frame) == sizeof frame) {
+      const std::uint32_t width = std::uint32_t(Unsigned(frame + 3, 2, false));
+      claims.Add(width, std::uint32_t(Unsigned(frame + 1, 2, false)), false);
+      if (width == 0) claims.AddEmpty();
     }
-    pos += length;
-  }
+    return false;
+  });
+  if (walk == JpegWalk::kBounded) claims.AddUnread();
 }
 
 // ---- WebP -------------------------------------------------------------------
@@ -444,7 +431,7 @@ std::optional<PictureClaim> ClaimedPictureSize(const PictureBytes& bytes) {
   } else if (Is(start, "II") || Is(start, "MM")) {
     TiffClaims(file, claims);
   } else if (start[0] == 0xFF && start[1] == 0xD8) {
-    JpegClaims(file, claims);
+    JpegClaims(bytes, claims);
   } else if (IsWebp(file)) {
     WebpClaims(file, claims);
   } else if (IsHeif(file)) {

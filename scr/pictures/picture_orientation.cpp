@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "scr/pictures/jpeg_segments.h"
+
 namespace gelmo {
 namespace {
 
 constexpr int kUpright = 1;
-constexpr int kMaxSegments = 1000;  // a photo has a dozen before its Exif block
 constexpr std::uint16_t kOrientationTag = 0x0112;
-constexpr std::uint16_t kShortType = 3;
+constexpr std::uint16_t kExifDirectoryTag = 0x8769;
+constexpr std::uint16_t kDateTimeOriginalTag = 0x9003;
+constexpr std::uint16_t kDateTimeDigitizedTag = 0x9004;
+constexpr std::uint16_t kAsciiType = 2, kShortType = 3, kLongType = 4, kDirectoryType = 13;
 constexpr std::size_t kEntryBytes = 12;
 
 // A run of the file's bytes that every read is confined to: the whole file for
@@ -43,99 +47,141 @@ std::uint32_t U32(const std::uint8_t* p, bool little) {
                       std::uint32_t{p[3]};
 }
 
-int TiffOrientation(const Window& tiff) {
-  std::uint8_t header[8];
-  if (!tiff.Read(0, header, sizeof header)) return kUpright;
+// The TIFF structure in a window of the file: its byte order, its first
+// directory, and the entries of its directories.
+struct Tiff {
+  const Window& data;
   bool little;
-  if (header[0] == 'I' && header[1] == 'I' && header[2] == 42 && header[3] == 0) {
-    little = true;
-  } else if (header[0] == 'M' && header[1] == 'M' && header[2] == 0 && header[3] == 42) {
-    little = false;
-  } else {
-    return kUpright;
-  }
-  const std::uint64_t ifd = U32(header + 4, little);
-  std::uint8_t countBytes[2];
-  if (!tiff.Read(ifd, countBytes, sizeof countBytes)) return kUpright;
-  // The declared count (at most 65535) is believed only as far as the bytes go.
-  const std::uint64_t fit = (tiff.Size() - ifd - 2) / kEntryBytes;
-  const std::uint32_t count =
-      static_cast<std::uint32_t>(std::min<std::uint64_t>(U16(countBytes, little), fit));
+  std::uint32_t firstDirectory;
 
-  std::uint8_t batch[32 * kEntryBytes];
-  for (std::uint32_t done = 0; done < count;) {
-    const std::uint32_t n = std::min<std::uint32_t>(count - done, 32);
-    if (!tiff.Read(ifd + 2 + std::uint64_t{done} * kEntryBytes, batch, n * kEntryBytes)) return kUpright;
-    for (std::uint32_t i = 0; i < n; ++i) {
-      const std::uint8_t* entry = batch + i * kEntryBytes;
-      if (U16(entry, little) != kOrientationTag) continue;
-      // The first orientation entry decides, even a malformed one.
-      if (U16(entry + 2, little) != kShortType || U32(entry + 4, little) < 1) return kUpright;
-      const int value = U16(entry + 8, little);  // a SHORT sits at the start of the value field
-      return value >= 1 && value <= 8 ? value : kUpright;
+  // The 12 bytes of the first entry for `tag` in the directory at `ifd`, or
+  // false.  The directory's declared count (at most 65535) is believed only
+  // as far as the bytes go.
+  bool Find(std::uint64_t ifd, std::uint16_t tag, std::uint8_t* entry) const {
+    std::uint8_t countBytes[2];
+    if (!data.Read(ifd, countBytes, sizeof countBytes)) return false;
+    const std::uint64_t fit = (data.Size() - ifd - 2) / kEntryBytes;
+    const std::uint32_t count = static_cast<std::uint32_t>(std::min<std::uint64_t>(U16(countBytes, little), fit));
+    std::uint8_t batch[32 * kEntryBytes];
+    for (std::uint32_t done = 0; done < count;) {
+      const std::uint32_t n = std::min<std::uint32_t>(count - done, 32);
+      if (!data.Read(ifd + 2 + std::uint64_t{done} * kEntryBytes, batch, n * kEntryBytes)) return false;
+      for (std::uint32_t i = 0; i < n; ++i) {
+        if (U16(batch + i * kEntryBytes, little) != tag) continue;
+        std::memcpy(entry, batch + i * kEntryBytes, kEntryBytes);
+        return true;
+      }
+      done += n;
     }
-    done += n;
-  }
-  return kUpright;
-}
-
-// Offset of the first byte at or after `pos` that is not FF; Size() when there is none.
-std::uint64_t SkipFill(const PictureBytes& bytes, std::uint64_t pos) {
-  std::uint8_t chunk[64];
-  for (;;) {
-    const std::size_t got = bytes.ReadAt(pos, chunk, sizeof chunk);
-    if (got == 0) return bytes.Size();
-    for (std::size_t i = 0; i < got; ++i)
-      if (chunk[i] != 0xFF) return pos + i;
-    pos += got;
-  }
-}
-
-// Walks a JPEG's segments up to its start of scan, handing each one's marker
-// code, the offset of its contents (after the length) and their length to
-// `segment`, until it answers false.  Segments that run past the end are not
-// handed over.
-template <typename Segment>
-void ForEachJpegSegment(const PictureBytes& bytes, Segment segment) {
-  const std::uint64_t size = bytes.Size();
-  std::uint64_t pos = 2;  // past the start-of-image marker
-  for (int count = 0; count < kMaxSegments; ++count) {
-    // A marker is FF, any number of FF fill bytes, then its code.
-    std::uint8_t ff;
-    if (bytes.ReadAt(pos, &ff, 1) != 1 || ff != 0xFF) return;
-    pos = SkipFill(bytes, pos + 1);
-    std::uint8_t code;
-    if (bytes.ReadAt(pos, &code, 1) != 1) return;
-    ++pos;
-    if (code == 0xDA || code == 0xD9) return;  // start of scan, end of image
-    if ((code >= 0xD0 && code <= 0xD7) || code == 0x01) continue;  // no length follows these
-
-    std::uint8_t lengthBytes[2];
-    if (bytes.ReadAt(pos, lengthBytes, 2) != 2) return;
-    const std::uint32_t length = U16(lengthBytes, false);  // counts its own two bytes
-    if (length < 2 || length > size - pos) return;  // pos <= size: two bytes were read there
-    if (!segment(code, pos + 2, std::uint64_t(length - 2))) return;
-    pos += length;
-  }
-}
-
-int JpegOrientation(const PictureBytes& bytes) {
-  int orientation = kUpright;
-  ForEachJpegSegment(bytes, [&](std::uint8_t code, std::uint64_t at, std::uint64_t length) {
-    static const std::uint8_t kExif[6] = {'E', 'x', 'i', 'f', 0, 0};
-    std::uint8_t id[sizeof kExif];
-    if (code != 0xE1 || length < sizeof kExif || bytes.ReadAt(at, id, sizeof id) != sizeof id ||
-        std::memcmp(id, kExif, sizeof kExif) != 0)
-      return true;
-    orientation = TiffOrientation(Window(bytes, at + sizeof kExif, length - sizeof kExif));
     return false;
-  });
-  return orientation;
+  }
+};
+
+// The classic TIFF header ("II" or "MM", 42, the first directory's offset) at
+// the start of `data`.
+std::optional<Tiff> TiffIn(const Window& data) {
+  std::uint8_t header[8];
+  if (!data.Read(0, header, sizeof header)) return std::nullopt;
+  if (header[0] == 'I' && header[1] == 'I' && header[2] == 42 && header[3] == 0)
+    return Tiff{data, true, U32(header + 4, true)};
+  if (header[0] == 'M' && header[1] == 'M' && header[2] == 0 && header[3] == 42)
+    return Tiff{data, false, U32(header + 4, false)};
+  return std::nullopt;
+}
+
+int TiffOrientation(const Window& data) {
+  const std::optional<Tiff> tiff = TiffIn(data);
+  std::uint8_t entry[kEntryBytes];
+  if (!tiff || !tiff->Find(tiff->firstDirectory, kOrientationTag, entry)) return kUpright;
+  // The first orientation entry decides, even a malformed one.
+  if (U16(entry + 2, tiff->little) != kShortType || U32(entry + 4, tiff->little) < 1) return kUpright;
+  const int value = U16(entry + 8, tiff->little);  // a SHORT sits at the start of the value field
+  return value >= 1 && value <= 8 ? value : kUpright;
+}
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysIn(int month, int year) {
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// The n ASCII digits at p as a number; -1 when one is no digit.
+int Number(const std::uint8_t* p, int n) {
+  int value = 0;
+  for (int i = 0; i < n; ++i) {
+    if (p[i] < '0' || p[i] > '9') return -1;
+    value = value * 10 + (p[i] - '0');
+  }
+  return value;
+}
+
+// "YYYY:MM:DD HH:MM:SS" in the first n bytes of `text`, up to its first NUL
+// and before any spaces.
+std::optional<PhotoDate> DateOf(const std::uint8_t* text, std::size_t n) {
+  n = std::find(text, text + n, 0) - text;
+  while (n > 19 && text[n - 1] == ' ') --n;
+  if (n != 19) return std::nullopt;
+  const std::uint8_t dateMark = text[4];
+  if ((dateMark != ':' && dateMark != '-' && dateMark != '/') || text[7] != dateMark || text[10] != ' ' ||
+      text[13] != ':' || text[16] != ':')
+    return std::nullopt;
+  PhotoDate date = {Number(text, 4),      Number(text + 5, 2),  Number(text + 8, 2),
+                    Number(text + 11, 2), Number(text + 14, 2), Number(text + 17, 2)};
+  if (date.year < 1800 || date.month < 1 || date.month > 12 || date.day < 1 ||
+      date.day > DaysIn(date.month, date.year) || date.hour < 0 || date.hour > 23 || date.minute < 0 ||
+      date.minute > 59 || date.second < 0 || date.second > 60)
+    return std::nullopt;
+  date.second = std::min(date.second, 59);
+  return date;
+}
+
+// The date an ASCII entry holds.  Its 19 characters and more never fit in the
+// entry, whose value field then gives their offset; only the first 32 are
+// read.
+std::optional<PhotoDate> DateIn(const Tiff& tiff, const std::uint8_t* entry) {
+  const std::uint32_t count = U32(entry + 4, tiff.little);
+  if (U16(entry + 2, tiff.little) != kAsciiType || count < 19) return std::nullopt;
+  std::uint8_t text[32];
+  const std::size_t n = std::min<std::size_t>(count, sizeof text);
+  if (!tiff.data.Read(U32(entry + 8, tiff.little), text, n)) return std::nullopt;
+  return DateOf(text, n);
+}
+
+std::optional<PhotoDate> TiffDate(const Window& data) {
+  const std::optional<Tiff> tiff = TiffIn(data);
+  std::uint8_t entry[kEntryBytes];
+  if (!tiff || !tiff->Find(tiff->firstDirectory, kExifDirectoryTag, entry)) return std::nullopt;
+  const std::uint16_t type = U16(entry + 2, tiff->little);
+  if ((type != kLongType && type != kDirectoryType) || U32(entry + 4, tiff->little) != 1) return std::nullopt;
+  const std::uint32_t exif = U32(entry + 8, tiff->little);
+  for (const std::uint16_t tag : {kDateTimeOriginalTag, kDateTimeDigitizedTag})
+    if (tiff->Find(exif, tag, entry))
+      if (std::optional<PhotoDate> date = DateIn(*tiff, entry)) return date;
+  return std::nullopt;
 }
 
 bool IsJpeg(const PictureBytes& bytes) {
   std::uint8_t start[2];
   return bytes.ReadAt(0, start, sizeof start) == sizeof start && start[0] == 0xFF && start[1] == 0xD8;
+}
+
+// Where the picture's Exif data lies, as a TIFF header and what follows it: a
+// JPEG's first Exif APP1 segment after its six bytes "Exif\0\0" (none when
+// it has none), any other file whole, as a TIFF file is.
+std::optional<Window> ExifBlock(const PictureBytes& bytes) {
+  if (!IsJpeg(bytes)) return std::make_optional<Window>(bytes, 0, bytes.Size());
+  std::optional<Window> block;
+  WalkJpegSegments(bytes, [&](const JpegSegment& segment) {
+    static const std::uint8_t kExif[6] = {'E', 'x', 'i', 'f', 0, 0};
+    std::uint8_t id[sizeof kExif];
+    if (segment.code != 0xE1 || segment.length < sizeof kExif ||
+        bytes.ReadAt(segment.at, id, sizeof id) != sizeof id || std::memcmp(id, kExif, sizeof kExif) != 0)
+      return true;
+    block.emplace(bytes, segment.at + sizeof kExif, segment.length - sizeof kExif);
+    return false;
+  });
+  return block;
 }
 
 }  // namespace
@@ -148,8 +194,13 @@ std::size_t MemoryPictureBytes::ReadAt(std::uint64_t offset, void* dst, std::siz
 }
 
 int PictureOrientation(const PictureBytes& bytes) {
-  if (IsJpeg(bytes)) return JpegOrientation(bytes);
-  return TiffOrientation(Window(bytes, 0, bytes.Size()));
+  const std::optional<Window> exif = ExifBlock(bytes);
+  return exif ? TiffOrientation(*exif) : kUpright;
+}
+
+std::optional<PhotoDate> PictureDateTaken(const PictureBytes& bytes) {
+  const std::optional<Window> exif = ExifBlock(bytes);
+  return exif ? TiffDate(*exif) : std::nullopt;
 }
 
 bool OrientationSwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }

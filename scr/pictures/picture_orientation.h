@@ -1,6 +1,6 @@
-// How a photo's pixels must be turned to stand upright: the orientation a
-// camera records in a JPEG's Exif block or a TIFF file's first directory, and
-// the turning itself.
+// What a camera records of a photo in a JPEG's Exif block or a TIFF file's
+// first directory: how its pixels must be turned to stand upright (and the
+// turning itself), and when it was taken.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +36,24 @@ class MemoryPictureBytes final : public PictureBytes {
 // it cannot be read, or it is not one of 1..8.  Reads only through `bytes`,
 // never outside them, and for a JPEG never outside the Exif segment.
 int PictureOrientation(const PictureBytes& bytes);
+
+// A date and time of day, as a clock showed it: in no time zone of its own.
+struct PhotoDate {
+  int year, month, day, hour, minute, second;
+};
+
+// When the photo was taken, from the same Exif block the orientation comes
+// from: its DateTimeOriginal (tag 36867 of the Exif directory, which tag 34665
+// of the first directory points to), else its DateTimeDigitized (36868).  The
+// plain DateTime (306) is never read: programs change it as they save a file.
+// Each is ASCII "YYYY:MM:DD HH:MM:SS" ('-' or '/' are taken between the date's
+// numbers too), which may be followed by spaces and NULs; a second of 60, a
+// leap second, is read as 59, so that every date given is a real calendar
+// date of the years 1800..9999, hour 0..23, minute and second 0..59.  Nothing
+// when neither tag holds a date of that form and range (cameras write blanks
+// or zeros when their clock was not set) or the block cannot be read.  Reads only through `bytes`, never outside
+// them, and for a JPEG never outside the Exif segment.
+std::optional<PhotoDate> PictureDateTaken(const PictureBytes& bytes);
 
 // Orientations 5..8 turn the picture a quarter: width and height trade places.
 bool OrientationSwapsSides(int orientation);

@@ -1,11 +1,12 @@
 // The size picture files claim in their headers and the pictures'
-// orientation, read from made-up bytes, the orientation applied, and the
+// orientation and date taken, read from made-up bytes, the orientation applied, and the
 // pictures' reduction to the size the saver shows them at, and the records
 // of the kept pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <random>
@@ -143,6 +144,127 @@ TEST(PictureOrientation, ReadsTheRecordedOrientation) {
   EXPECT_EQ(frameSize(soi + scanHeader + sof2 + eoi), "none") << "after the scan";
   EXPECT_EQ(frameSize(soi + WithoutLast(sof2, 2)), "none") << "cut short";
   EXPECT_EQ(frameSize(Tiff(true, 8, {{0x0100, kShort, 1, 640}})), "640x0") << "a TIFF by its directory";
+}
+
+// ---- the date a photo was taken ----
+
+struct TextTag {
+  std::uint16_t tag;
+  std::string text;            // written with a NUL after it
+  std::uint32_t count = 0;     // 0: the text's length with its NUL
+  std::uint16_t type = kAscii;
+};
+constexpr std::uint16_t kDateTime = 0x0132, kOriginal = 0x9003, kDigitized = 0x9004;
+
+// A TIFF block whose first directory holds `first` and a pointer to an Exif
+// directory holding `exif` (no pointer when there is none), then the texts.
+Bytes ExifTiff(bool little, const std::vector<TextTag>& first, const std::vector<TextTag>& exif) {
+  const std::uint32_t firstCount = std::uint32_t(first.size() + (exif.empty() ? 0 : 1));
+  const std::uint32_t exifAt = 8 + 2 + 12 * firstCount + 4;
+  std::uint32_t textAt = exifAt + (exif.empty() ? 0 : 2 + 12 * std::uint32_t(exif.size()) + 4);
+  Bytes b = little ? Bytes{'I', 'I', 42, 0} : Bytes{'M', 'M', 0, 42};
+  Put(b, 8, 4, little);
+  Bytes texts;
+  auto directory = [&](const std::vector<TextTag>& tags, bool pointer) {
+    Put(b, tags.size() + pointer, 2, little);
+    for (const TextTag& t : tags) {
+      Bytes text(t.text.begin(), t.text.end());
+      text.push_back(0);
+      const std::uint32_t count = t.count ? t.count : std::uint32_t(text.size());
+      Put(b, t.tag, 2, little), Put(b, t.type, 2, little), Put(b, count, 4, little);
+      if (count <= 4) {
+        text.resize(4);
+        b = b + text;  // in the entry itself
+      } else {
+        Put(b, textAt, 4, little);
+        texts = texts + text;
+        textAt += std::uint32_t(text.size());
+      }
+    }
+    if (pointer) Put(b, 0x8769, 2, little), Put(b, kLong, 2, little), Put(b, 1, 4, little), Put(b, exifAt, 4, little);
+    Put(b, 0, 4, little);
+  };
+  directory(first, !exif.empty());
+  if (!exif.empty()) directory(exif, false);
+  return b + texts;
+}
+
+std::string DateTaken(const Bytes& bytes) {
+  MemoryPictureBytes source(bytes.data(), bytes.size());
+  const std::optional<PhotoDate> d = PictureDateTaken(source);
+  if (!d) return "none";
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d->year, d->month, d->day, d->hour, d->minute,
+                d->second);
+  return text;
+}
+
+TEST(PictureDate, ReadsTheDateTakenOnlyWhenItIsOne) {
+  const Bytes soi{0xFF, 0xD8}, eoi{0xFF, 0xD9};
+  const Bytes scan = Segment(0xDA, {1, 1, 0, 0, 63, 0}) + Bytes{0x12, 0x34};
+  const std::string date = "2019:07:14 09:26:53";
+  auto jpeg = [&](const std::string& original, bool little = true) {
+    return soi + Exif(ExifTiff(little, {}, {{kOriginal, original}})) + scan + eoi;
+  };
+  // The date's last characters cut off by the segment's end, and right
+  // behind it: a read past the segment would find the whole date.
+  const Bytes cut =
+      soi + Exif(WithoutLast(ExifTiff(true, {}, {{kOriginal, date}}), 4)) + Bytes{':', '5', '3', 0};
+  Bytes pastTheBlock = ExifTiff(true, {}, {{kOriginal, date}});
+  pastTheBlock[8 + 2 + 12 + 4 + 2 + 8] = 0xF0;  // the text's offset, far away
+
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"JPEG, little-endian", jpeg(date), "2019-07-14 09:26:53"},
+      {"JPEG, big-endian", jpeg(date, false), "2019-07-14 09:26:53"},
+      {"TIFF, big-endian, beside other texts",
+       ExifTiff(false, {{0x010F, "Camera"}}, {{0x9000, "0231", 4, 7}, {kOriginal, "2001:02:03 04:05:06"}}),
+       "2001-02-03 04:05:06"},
+      {"the original before the digitized",
+       ExifTiff(true, {}, {{kOriginal, "2001:02:03 04:05:06"}, {kDigitized, "2002:02:03 04:05:06"}}),
+       "2001-02-03 04:05:06"},
+      {"the digitized without an original", ExifTiff(true, {}, {{kDigitized, date}}), "2019-07-14 09:26:53"},
+      {"the digitized after an unset original",
+       ExifTiff(true, {}, {{kOriginal, "0000:00:00 00:00:00"}, {kDigitized, date}}), "2019-07-14 09:26:53"},
+      {"never the date the file was last saved", ExifTiff(true, {{kDateTime, date}}, {{0x9000, "0231", 4, 7}}),
+       "none"},
+      {"no Exif directory", ExifTiff(true, {{kDateTime, date}}, {}), "none"},
+      {"JPEG without Exif", soi + scan + eoi, "none"},
+      {"dashes", jpeg("2019-07-14 09:26:53"), "2019-07-14 09:26:53"},
+      {"slashes", jpeg("2019/07/14 09:26:53"), "2019-07-14 09:26:53"},
+      {"a dash and a colon", jpeg("2019-07:14 09:26:53"), "none"},
+      {"spaces after it", jpeg(date + "    "), "2019-07-14 09:26:53"},
+      {"no NUL after it", soi + Exif(ExifTiff(true, {}, {{kOriginal, date, 19}})), "2019-07-14 09:26:53"},
+      {"anything after its NUL", jpeg(date + std::string(1, '\0') + "x9"), "2019-07-14 09:26:53"},
+      {"anything else after it", jpeg(date + ".25"), "none"},
+      {"empty", jpeg(""), "none"},
+      {"blanks", jpeg("    :  :     :  :  "), "none"},
+      {"zeros", jpeg("0000:00:00 00:00:00"), "none"},
+      {"a count shorter than the date", soi + Exif(ExifTiff(true, {}, {{kOriginal, date, 18}})), "none"},
+      {"in the entry itself", soi + Exif(ExifTiff(true, {}, {{kOriginal, "2019", 4}})), "none"},
+      {"not ASCII", soi + Exif(ExifTiff(true, {}, {{kOriginal, date, 0, 7}})), "none"},
+      {"a byte past ASCII for a digit", jpeg("2019:07:14 09:26:5\xB3"), "none"},
+      {"leap day", jpeg("2024:02:29 00:00:00"), "2024-02-29 00:00:00"},
+      {"leap day of a 400th year", jpeg("2000:02:29 00:00:00"), "2000-02-29 00:00:00"},
+      {"no leap day in a 100th year", jpeg("1900:02:29 00:00:00"), "none"},
+      {"no leap day", jpeg("2023:02:29 00:00:00"), "none"},
+      {"31 April", jpeg("2023:04:31 12:00:00"), "none"},
+      {"month 13", jpeg("2023:13:01 12:00:00"), "none"},
+      {"the first year", jpeg("1800:01:01 00:00:00"), "1800-01-01 00:00:00"},
+      {"before it", jpeg("1799:12:31 23:59:59"), "none"},
+      {"the last second", jpeg("9999:12:31 23:59:59"), "9999-12-31 23:59:59"},
+      {"hour 24", jpeg("2023:01:01 24:00:00"), "none"},
+      {"minute 60", jpeg("2023:01:01 23:60:00"), "none"},
+      {"a leap second", jpeg("2016:12:31 23:59:60"), "2016-12-31 23:59:59"},
+      {"second 61", jpeg("2016:12:31 23:59:61"), "none"},
+      {"cut short by the segment's end", cut, "none"},
+      {"the text past the block", pastTheBlock, "none"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DateTaken(c.bytes), c.expected) << c.what;
 }
 
 // ---- the sizes picture files claim in their headers ----
