@@ -5,6 +5,7 @@
 // BMP, JPEG, GIF and icons) reads the picture at its own size, as it always did.
 #include <ole2.h>
 #include <olectl.h>
+#include <shlwapi.h>
 #include <wincodec.h>
 
 #include <algorithm>
@@ -83,7 +84,7 @@ IWICImagingFactory* Factory() {
   return t_factory;
 }
 
-// A picture file's bytes read through its stream, for the orientation tag.
+// A picture file's bytes read through its stream, for the headers' readers.
 class StreamBytes final : public PictureBytes {
  public:
   explicit StreamBytes(IStream* stream) : stream_(stream) {
@@ -411,6 +412,21 @@ std::vector<std::uint8_t> BitmapFileOf(const Picture& picture) {
 bool SavePictureAsBitmap(const Picture& picture, const std::wstring& path) {
   const std::vector<std::uint8_t> file = BitmapFileOf(picture);
   return !file.empty() && forms::ReplaceWholeFile(path, file.data(), file.size());
+}
+
+std::optional<PhotoDate> PictureDate(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  Com<IStream> stream;
+  if (FAILED(SHCreateStreamOnFileEx(wide.c_str(), STGM_READ | STGM_SHARE_DENY_WRITE, FILE_ATTRIBUTE_NORMAL, FALSE,
+                                    nullptr, stream.out())))
+    return std::nullopt;
+  if (std::optional<PhotoDate> taken = PictureDateTaken(StreamBytes(stream.get()))) return taken;
+  WIN32_FILE_ATTRIBUTE_DATA file;
+  SYSTEMTIME utc, local;
+  if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &file) ||
+      !FileTimeToSystemTime(&file.ftLastWriteTime, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+    return std::nullopt;
+  return PhotoDate{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
 }
 
 namespace {

@@ -1,7 +1,7 @@
 // The picture pipeline on the platform: picture files of any format the
 // system's imaging component decodes, read upright and reduced as they are
-// decoded, screen captures, the folders' picture files, and the hand-off
-// bitmaps written from a picture.
+// decoded, the dates photos were taken, screen captures, the folders' picture
+// files, and the hand-off bitmaps written from a picture.
 #pragma once
 
 #include <windows.h>
@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "scr/forms/forms_win.h"
+#include "scr/pictures/picture_orientation.h"
 
 namespace gelmo::pictures {
 
@@ -61,6 +63,10 @@ std::vector<std::uint8_t> PictureRows(const Picture& picture);
 std::vector<std::uint8_t> BitmapFileOf(const Picture& picture);
 // Writes that file, replacing it whole; false when it cannot.
 bool SavePictureAsBitmap(const Picture& picture, const std::wstring& path);
+// The date the photo in the file was taken, by its Exif block
+// (PictureDateTaken), else the date the file was last written, in the user's
+// time zone; nothing when the file cannot be opened.
+std::optional<PhotoDate> PictureDate(const std::string& path);
 // Every file of the folder and of the folders in it whose extension is one of
 // `extensions` (PictureExtensionsOf the decoders' lists, taken on the window
 // thread, where the imaging factory lives), hidden and system files and

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "renderer/bmp_reader.h"
 #include "scr/forms/forms_win.h"
@@ -326,6 +328,37 @@ TEST(Forms, PicturesClaimingMoreThanFitsAreRefusedUnopened) {
   PROCESS_MEMORY_COUNTERS memory = {};
   ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory));
   EXPECT_LT(memory.PeakWorkingSetSize, SIZE_T(200) << 20);
+}
+
+std::string DateText(const std::optional<PhotoDate>& d) {
+  if (!d) return "none";
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d->year, d->month, d->day, d->hour, d->minute,
+                d->second);
+  return text;
+}
+
+// The date a photo was taken, else the date its file was last written, as
+// the local clock showed it.
+TEST(Forms, PictureDateIsTheDateTakenElseTheFilesDate) {
+  EXPECT_EQ(DateText(PictureDate(GELMO_TEST_PICTURES "\\dated.jpg")), "2019-07-14 09:26:53");
+  EXPECT_EQ(DateText(PictureDate(GELMO_TEST_PICTURES "\\dated.tif")), "2005-03-31 23:59:58");
+
+  const std::string undated = "C:\\gelmo-undated.jpg";
+  ASSERT_TRUE(CopyFileA(GELMO_TEST_JPEG, undated.c_str(), FALSE));
+  HANDLE file = CreateFileA(undated.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  const SYSTEMTIME utc = {2001, 2, 0, 3, 4, 5, 6, 0};
+  FILETIME written;
+  ASSERT_TRUE(SystemTimeToFileTime(&utc, &written));
+  EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
+  CloseHandle(file);
+  SYSTEMTIME local;
+  ASSERT_TRUE(SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local));
+  EXPECT_EQ(DateText(PictureDate(undated)),
+            DateText(PhotoDate{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond}));
+  DeleteFileA(undated.c_str());
+  EXPECT_EQ(DateText(PictureDate("C:\\no\\such\\photo.jpg")), "none");
 }
 
 TEST(ProgramServices, FolderAndCommandLine) {

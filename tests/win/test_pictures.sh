@@ -26,6 +26,12 @@ done
 # A TIFF keeps the tag in its own first directory.
 convert upright.png -rotate 90 -compress lzw orientation-8.tif
 exiftool -q -overwrite_original "-Orientation#=8" orientation-8.tif
+# Photos with the date they were taken in their Exif blocks, as a real
+# writer lays them out.
+cp orientation-6.jpg dated.jpg
+exiftool -q -overwrite_original "-DateTimeOriginal=2019:07:14 09:26:53" dated.jpg
+cp orientation-8.tif dated.tif
+exiftool -q -overwrite_original "-DateTimeOriginal=2005:03:31 23:59:58" dated.tif
 # A JPEG that claims 60000 x 60000 pixels (its frame header says so) but
 # holds the small picture's data.
 perl -0777 -pe 's/\xFF\xC0(..)(.)..../\xFF\xC0$1$2\xEA\x60\xEA\x60/s' orientation-1.jpg >claims-60000.jpg
