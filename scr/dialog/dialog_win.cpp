@@ -46,7 +46,10 @@ constexpr int Px(int pixels) { return pixels * 15; }
 // button that shows hidden pictures again, under the object group's, by this.
 constexpr int kFolderRowsHeight = 48;
 constexpr int kUnhideRowHeight = 30;
-constexpr int kClientWidth = 7560, kClientHeight = Px(411 + 2 * kFolderRowsHeight + kUnhideRowHeight);  // 8055
+// The row of check boxes under it, of what the sheet shows.
+constexpr int kShowRowHeight = 22;
+constexpr int kClientWidth = 7560,
+              kClientHeight = Px(411 + 2 * kFolderRowsHeight + kUnhideRowHeight + kShowRowHeight);  // 8385: 559 pixels
 constexpr COLORREF kWindowBack = 0x00C0C0C0;
 constexpr COLORREF kPanelBack = 0x00E0E0E0;
 constexpr COLORREF kHeadingFill = RGB(214, 226, 244);
@@ -251,7 +254,7 @@ void SettingsDialog::Arrange() {
   Pic.SetBackColour(kPanelBack);
   constexpr int dy = kFolderRowsHeight;
   // What stands below the object group: pushed down by its folder row and the row under it.
-  constexpr int oy = kFolderRowsHeight + kUnhideRowHeight;
+  constexpr int oy = kFolderRowsHeight + kUnhideRowHeight + kShowRowHeight;
   Pic.Move(Px(12), Px(12), Px(480), Px(336 + dy + oy));
 
   auto inPanel = [this](forms::Control& c, int id, int x, int y, int w, int h) {
@@ -328,6 +331,16 @@ void SettingsDialog::Arrange() {
   // Under the folder, the pictures hidden from the shows; its text, with
   // their number, is set as the dialog opens.
   button(Cmd_Unhide, kIdCmdUnhide, 74, 144, 210, "");
+  // Under it, what the sheet shows: each a check box, its picture and its text.
+  auto check = [&](int index, int x, int width, const char* caption) {
+    inPanel(Img_Show[index], kIdImgShow + index, x, 176, 12, 12);
+    inPanel(lbl_Show[index], kIdLblShow + index, x + 18, 175, width, 16);
+    lbl_Show[index].role = forms::Role::kCheckBox;
+    text(lbl_Show[index], caption);
+  };
+  check(0, 20, 136, "写真の縦横比を保つ");
+  check(1, 180, 166, "撮影日とファイル名を表示");
+  check(2, 370, 96, "時計を表示");
 
   heading(1, 98 + oy, "背景画像");
   option(Img_Back[0], lbl_Back[0], kIdImgBack, 126 + oy, 92, "指定なし　=>");
@@ -379,7 +392,7 @@ void SettingsDialog::Arrange() {
   cancelButton = &Cmd_Can;
   // Options listed one after another form one group, which the arrows go round.
   SetTabOrder({&Pic,        &lbl_Fill,    &lbl_Obj[0],  &lbl_Obj[1],  &lbl_Obj[2], &Cmd_F[0],
-               &Cmd_Folder, &Slide_Time,  &Cmd_Unhide,  &lbl_Back[0], &lbl_Back[1], &lbl_Back[2], &Cmd_Color,
+               &Cmd_Folder, &Slide_Time,  &Cmd_Unhide,  &lbl_Show[0], &lbl_Show[1], &lbl_Show[2], &lbl_Back[0], &lbl_Back[1], &lbl_Back[2], &Cmd_Color,
                &Cmd_F[1],   &lbl_BGM[1],  &lbl_BGM[0],  &lbl_BGM[2],  &lbl_BGM[3], &BGM_Repeat,
                &Cmd_F[2],   &Cmd_BgmFolder, &Cmd_Set,   &Cmd_Can,     &lbl_URL});
 
@@ -407,6 +420,10 @@ void SettingsDialog::Arrange() {
   Cmd_BgmFolder.Click = [this](int) { Cmd_BgmFolder_Click(); };
   Cmd_Unhide.Click = [this](int) { Cmd_Unhide_Click(); };
   Img_Fill.onClick = [this](int) { Img_Fill_Click(); };
+  for (int i = 0; i < 3; ++i) {
+    Img_Show[i].onClick = [this](int index) { Img_Show_Click(index); };
+    lbl_Show[i].onClick = [this](int index) { lbl_Show_Click(index); };
+  }
   lbl_Fill.onClick = [this](int) { lbl_Fill_Click(); };
   Cmd_Color.Click = [this](int) { Cmd_Color_Click(); };
   Cmd_Set.Click = [this](int) { Cmd_Set_Click(); };
@@ -461,6 +478,7 @@ void SettingsDialog::OnLoad() {
   lbl_Fname[2].SetCaption(s.BgmFile);
   lbl_BgmFolder.SetCaption(s.BgmFolder);
   MarkFillScreen();
+  MarkShown();
 
   POINT mouse;
   if (GetCursorPos(&mouse)) {
@@ -487,6 +505,18 @@ void SettingsDialog::MarkOption(forms::Image* images, forms::Label* labels, int 
 void SettingsDialog::MarkFillScreen() {
   Img_Fill.SetPicture(Img_Ra[g_saverSettings.FillScreen == 1 ? 1 : 0].picture());
   lbl_Fill.SetChecked(g_saverSettings.FillScreen == 1);
+}
+
+std::int16_t& SettingsDialog::ShowSetting(int index) {
+  SaverSettings& s = g_saverSettings;
+  return index == 0 ? s.KeepProportions : index == 1 ? s.ShowCaption : s.ShowClock;
+}
+
+void SettingsDialog::MarkShown() {
+  for (int i = 0; i < 3; ++i) {
+    Img_Show[i].SetPicture(Img_Ra[ShowSetting(i) == 1 ? 1 : 0].picture());
+    lbl_Show[i].SetChecked(ShowSetting(i) == 1);
+  }
 }
 
 bool SettingsDialog::ShowThumbnail(int index, const std::string& file) {
@@ -659,6 +689,11 @@ void SettingsDialog::Img_Fill_Click() {
   MarkFillScreen();
 }
 
+void SettingsDialog::Img_Show_Click(int index) {
+  ShowSetting(index) = ShowSetting(index) == 1 ? 0 : 1;
+  MarkShown();
+}
+
 void SettingsDialog::Cmd_F_Click(int index) {
   SaverSettings& s = g_saverSettings;
   const bool music = index == 2;
@@ -741,7 +776,10 @@ void SettingsDialog::Cmd_Set_Click() {
                    {std::string(kFillScreenKey), FormatNumber(s.FillScreen)},
                    {std::string(kSlideFolderKey), s.SlideFolder},
                    {std::string(kSlideSecondsKey), FormatNumber(s.SlideSeconds)},
-                   {std::string(kBgmFolderKey), s.BgmFolder}},
+                   {std::string(kBgmFolderKey), s.BgmFolder},
+                   {std::string(kKeepProportionsKey), FormatNumber(s.KeepProportions)},
+                   {std::string(kCaptionKey), FormatNumber(s.ShowCaption)},
+                   {std::string(kClockKey), FormatNumber(s.ShowClock)}},
                   SettingsFilePath());
   Unload();
 }

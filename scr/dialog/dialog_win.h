@@ -75,6 +75,8 @@ enum DialogControlId : int {
   kIdCmdBgmFolder,
   kIdLblBgmFolder,
   kIdCmdUnhide,
+  kIdImgShow = 260,  // + 0 proportions, 1 caption, 2 clock
+  kIdLblShow = 270,  // + the same index
 };
 
 class SettingsDialog : public forms::Form {
@@ -119,6 +121,10 @@ class SettingsDialog : public forms::Form {
   // Display: the check box "画面全体に表示", the option picture and its text.
   forms::Image Img_Fill{*this};
   forms::Label lbl_Fill{*this};
+  // Under the object group's rows, the check boxes of what the sheet shows:
+  // 0 the pictures' own proportions, 1 the caption, 2 the clock.
+  forms::Image Img_Show[3] = {forms::Image(*this, 0), forms::Image(*this, 1), forms::Image(*this, 2)};
+  forms::Label lbl_Show[3] = {forms::Label(*this, 0), forms::Label(*this, 1), forms::Label(*this, 2)};
 
   // Below the panel.
   forms::Label lbl_URL{*this};
@@ -136,6 +142,8 @@ class SettingsDialog : public forms::Form {
   void lbl_BGM_Click(int index) { Img_BGM_Click(index); }
   void Img_Fill_Click();
   void lbl_Fill_Click() { Img_Fill_Click(); }
+  void Img_Show_Click(int index);
+  void lbl_Show_Click(int index) { Img_Show_Click(index); }
   void Cmd_F_Click(int index);
   void Cmd_Folder_Click();
   void Cmd_BgmFolder_Click();
@@ -154,6 +162,9 @@ class SettingsDialog : public forms::Form {
   void Arrange();
   void MarkOption(forms::Image* images, forms::Label* labels, int count, std::int16_t kind);
   void MarkFillScreen();
+  void MarkShown();
+  // The setting that check box `index` of Img_Show stands for.
+  std::int16_t& ShowSetting(int index);
   // The object group's buttons and time box for the kind, and its mark.
   void EnableObjectControls();
   // The music group's repeat box and buttons for the kind, and its mark.

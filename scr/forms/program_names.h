@@ -13,6 +13,8 @@ constexpr char kRendererFileName[] = "ゲルモ.dll";  // beside the screensaver
 // The folder of the program's own in the user's folders (ProgramUserFolder).
 constexpr char kProgramFolderName[] = "ゲルモ";
 constexpr char kFillScreenSwitch[] = "/fill";       // the saver asks the renderer to fill every screen
+// The renderer's window outside fill mode, in pixels.
+constexpr int kRendererWindowWidth = 1024, kRendererWindowHeight = 768;
 // The saver will change the sheet's picture (a folder of pictures): the
 // renderer makes the second sheet texture's memory ready before it draws.
 constexpr char kSlideShowSwitch[] = "/slides";

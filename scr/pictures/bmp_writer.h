@@ -1,5 +1,6 @@
 // Writing a picture as a 24-bit uncompressed BMP file image: the hand-off
-// bitmap format the renderer reads.
+// bitmap format the renderer reads; and a 32-bit one with alpha, the format of
+// its overlays (the captions and the clock).
 #pragma once
 
 #include <cstdint>
@@ -16,5 +17,11 @@ std::uint32_t Bmp24RowBytes(std::int32_t width);
 // Empty when the sizes are not positive or the rows are too few.
 std::vector<std::uint8_t> EncodeBmp24(std::int32_t width, std::int32_t height,
                                       const std::vector<std::uint8_t>& rows);
+
+// The same with 32 bits a pixel: `topDownPixels` holds height rows of width
+// blue-green-red-alpha pixels, top row first (the file holds them bottom row
+// first).  Empty when the sizes are not positive or the pixels too few.
+std::vector<std::uint8_t> EncodeBmp32(std::int32_t width, std::int32_t height,
+                                      const std::vector<std::uint8_t>& topDownPixels);
 
 }  // namespace gelmo

@@ -4,6 +4,7 @@
 
 #include "renderer/screen_layout_win.h"
 #include "scr/pictures/bmp_writer.h"
+#include "scr/pictures/overlay_win.h"
 #include "scr/forms/program_names.h"
 #include "scr/forms/program_win.h"
 #include "scr/forms/text_win.h"
@@ -24,6 +25,7 @@ SaverForm::SaverForm(Music& music) : music_(music) {
   Timer2.onTimer = [this] { Timer2_Timer(); };
   Timer3.onTimer = [this] { Timer3_Timer(); };
   SlideTimer.onTimer = [this] { slides_->Tick(); };
+  ClockTimer.onTimer = [this] { ClockTimer_Timer(); };
   picturesReadMessage_ = RegisterWindowMessageW(forms::Wide(kPicturesReadMessage).c_str());
   showKeyMessage_ = RegisterWindowMessageW(forms::Wide(kShowKeyMessage).c_str());
 }
@@ -64,24 +66,39 @@ void SaverForm::OnLoad() {
   Move(0, 0, forms::ScreenWidthTwips(), forms::ScreenHeightTwips());
   keptFolder_ = forms::ProgramUserFolder(forms::UserFolder::kLocal);
 
-  // The sheet's picture first, then the other monitors', then the backdrop.
-  std::vector<HandOffFile> files{{kSheetBitmapName, {}, false}};
+  // The heights of the monitors the renderer draws on, in layout order (its
+  // own window outside fill mode), which the captions and the clock are
+  // sized for.
+  const std::vector<ScreenRect> monitors = DisplayMonitors();
+  screenHeights_.clear();
+  if (settings.FillScreen == 1)
+    for (const ScreenRect& monitor : monitors) screenHeights_.push_back(monitor.height);
+  if (screenHeights_.empty()) screenHeights_ = {kRendererWindowHeight};
+
+  // The sheet's picture first, then the other monitors', then the backdrop;
+  // then the captions of the pictures and the clock.
+  std::vector<HandOffFile> files{{kSheetBitmapName, {}, false}}, overlays;
   if (settings.ObjKind == 2) {
     // Fill mode on several monitors gives each its own picture of the folder.
     std::vector<int> longestSides;
     if (settings.FillScreen == 1)
-      for (const ScreenRect& monitor : DisplayMonitors())
+      for (const ScreenRect& monitor : monitors)
         longestSides.push_back(std::min(std::max(monitor.width, monitor.height), pictures::kLongestPictureSide));
     if (longestSides.size() < 2) longestSides = {pictures::kLongestPictureSide};
     slides_ = std::make_unique<SlideShow>(settings.SlideFolder, settings.SlideSeconds, Master.backColour(),
-                                          std::move(longestSides), handOff_, keptFolder_);
+                                          std::move(longestSides), screenHeights_, handOff_, keptFolder_);
     std::vector<std::vector<std::uint8_t>> first = slides_->First();
     files[0].bytes = first.empty() ? ImageFile(Master) : std::move(first[0]);  // none readable: black
     for (std::size_t monitor = 1; monitor < first.size(); ++monitor)
       files.push_back({MonitorBitmapName(monitor), std::move(first[monitor])});
+    for (std::size_t monitor = 0; monitor < first.size(); ++monitor)
+      overlays.push_back({MonitorBitmapPath(kCaptionBitmapName, monitor), slides_->Caption(monitor)});
   } else if (settings.ObjKind != 0) {
     files[0].bytes = PictureFileBitmap(settings.ObjFile(), 0);
-    if (files[0].bytes.empty()) files[0].bytes = ImageFile(Master);  // what Master holds: black
+    if (files[0].bytes.empty())
+      files[0].bytes = ImageFile(Master);  // what Master holds: black
+    else
+      overlays.push_back({kCaptionBitmapName, pictures::CaptionBitmap(settings.ObjFile(), {}, screenHeights_[0])});
   } else {
     // The desktop as it looks now, from its top-left corner.
     HWND desktop = GetDesktopWindow();
@@ -108,6 +125,11 @@ void SaverForm::OnLoad() {
     backdrop.desktop = files[0].desktop;
   }
   files.push_back(std::move(backdrop));
+  for (std::size_t monitor = 0; monitor < screenHeights_.size(); ++monitor)
+    overlays.push_back({MonitorBitmapPath(kClockBitmapName, monitor), ClockBitmapNow(monitor)});
+  // An overlay that could not be drawn is left out: the renderer shows none.
+  for (HandOffFile& overlay : overlays)
+    if (!overlay.bytes.empty()) files.push_back(std::move(overlay));
 
   if (!HandOver(files)) {
     EndWithMessage("画像を描画プログラムに渡すファイルを書き込めないため、スクリーンセーバーを開始できません。\n"
@@ -115,6 +137,7 @@ void SaverForm::OnLoad() {
     return;
   }
   if (slides_) SlideTimer.SetEnabled(true);
+  ArmClockTimer();
   // Kept while the renderer starts: the next start needs no decoding.
   for (const auto& [record, place] : toKeep_) pictures::KeepBitmap(keptFolder_, record, files[place].bytes);
   toKeep_.clear();
@@ -138,9 +161,40 @@ bool SaverForm::HandOver(const std::vector<HandOffFile>& files) {
   if (g_saverSettings.FillScreen == 1) add(forms::Wide(kFillScreenSwitch));
   if (slides_) add(forms::Wide(kSlideShowSwitch));
   if (slides_ && slides_->PicturePerMonitor()) add(forms::Wide(kPicturePerMonitorSwitch));
+  if (g_saverSettings.KeepProportions == 1) add(forms::Wide(kKeepProportionsSwitch));
+  if (g_saverSettings.ShowCaption == 1) add(forms::Wide(kCaptionSwitch));
+  if (g_saverSettings.ShowClock == 1) add(forms::Wide(kClockSwitch));
   add(forms::Wide(kHandOffSwitch) + L" \"" + handOff_.folder() + L"\"");
   forms::StartProgram(RendererPath, switches, &renderer_);
   return true;
+}
+
+std::vector<std::uint8_t> SaverForm::ClockBitmapNow(std::size_t monitor) const {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return pictures::ClockBitmap(now, screenHeights_[monitor]);
+}
+
+// The clock's next turn comes just after the next minute begins.
+void SaverForm::ArmClockTimer() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  ClockTimer.SetInterval(UINT((60 - now.wSecond) * 1000 - now.wMilliseconds + 50));
+  ClockTimer.SetEnabled(true);
+}
+
+// Each minute the clock of every monitor is drawn again and put in place of
+// the one before in one rename; then the renderer is told.
+void SaverForm::ClockTimer_Timer() {
+  ArmClockTimer();
+  HWND renderer = FindWindowW(nullptr, forms::Wide(kRendererCaption).c_str());
+  if (!renderer) return;
+  for (std::size_t monitor = 0; monitor < screenHeights_.size(); ++monitor) {
+    const std::vector<std::uint8_t> bytes = ClockBitmapNow(monitor);
+    if (!bytes.empty())
+      forms::ReplaceWholeFile(handOff_.PathOf(MonitorBitmapPath(kClockBitmapName, monitor)), bytes.data(), bytes.size());
+  }
+  PostMessageW(renderer, RegisterWindowMessageW(forms::Wide(kClockChangedMessage).c_str()), 0, 0);
 }
 
 void SaverForm::EndWithMessage(const std::string& text) {
@@ -282,7 +336,10 @@ void SaverForm::OnQueryUnload(bool&, forms::UnloadMode) {
   // The round goes on in the next run, with the picture made ready next.
   if (slides_) slides_->KeepRound(true);
   // Nothing of the run stays in the hand-off folder; the kept pictures do.
-  handOff_.RemoveAll(slides_ ? slides_->Names() : std::vector<std::string>{});
+  std::vector<std::string> names = slides_ ? slides_->Names() : std::vector<std::string>{};
+  for (std::size_t monitor = 0; monitor < screenHeights_.size(); ++monitor)
+    names.push_back(MonitorBitmapPath(kClockBitmapName, monitor));
+  handOff_.RemoveAll(names);
   if (restoresCursor) ShowCursor(g_cursorShowCount != 0);
   forms::EndProgram();
 }

@@ -27,6 +27,7 @@ class SaverForm : public forms::Form {
   forms::Timer Timer2{*this, 200, false};   // audio-CD keep-playing check
   forms::Timer Timer3{*this, 500, true};    // renderer watch
   forms::Timer SlideTimer{*this, 250, false};  // a folder's pictures: the next one's time
+  forms::Timer ClockTimer{*this, 60000, false};  // the clock's overlay, at each minute
   std::string RendererPath;
   // Start-up hid the cursor (the saver mode proper): it is shown again at the end.
   bool restoresCursor = false;
@@ -51,6 +52,10 @@ class SaverForm : public forms::Form {
   void KeepSongRound(bool atEnd);
   void Timer2_Timer();
   void Timer3_Timer();
+  // The clock's overlay of monitor `monitor` (of screenHeights_) as it is now.
+  std::vector<std::uint8_t> ClockBitmapNow(std::size_t monitor) const;
+  void ArmClockTimer();
+  void ClockTimer_Timer();
   // The hand-off bitmap of a picture file, to stand at `place` among the
   // files handed over: the one kept for it while the file is unchanged, else
   // Master's image once the file is loaded into it, upright and reduced to
@@ -84,6 +89,7 @@ class SaverForm : public forms::Form {
   // place among the files handed over: kept once the renderer has started.
   std::vector<std::pair<KeptRecord, std::size_t>> toKeep_;
   std::unique_ptr<SlideShow> slides_;  // object kind 2 only
+  std::vector<int> screenHeights_;     // of the monitors in layout order, or of the renderer's window
   HANDLE renderer_ = nullptr;          // the renderer's process while it runs
   bool rendererShown_ = false;         // its window has been seen
 };

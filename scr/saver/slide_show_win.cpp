@@ -11,6 +11,7 @@
 
 #include "renderer/screen_layout.h"
 #include "scr/pictures/kept_picture_win.h"
+#include "scr/pictures/overlay_win.h"
 #include "scr/pictures/picture_files.h"
 #include "scr/forms/program_names.h"
 #include "scr/forms/program_win.h"
@@ -21,8 +22,9 @@ namespace gelmo {
 namespace {
 
 // The next picture is written under this name, then renamed over the
-// monitor's hand-off bitmap.
+// monitor's hand-off bitmap; its caption likewise, just before it.
 constexpr char kNextBitmapName[] = "Gelmo01.tmp";
+constexpr char kNextCaptionName[] = "Gelmo03.tmp";
 // The renderer reads a new picture at its start and after each hand-over
 // (then fades it in).  For that long the listing pauses and the next picture
 // waits, so that they take no processor time from the first frame or those of
@@ -46,8 +48,11 @@ std::shared_ptr<forms::Picture> ReadPicture(const std::string& file, const pictu
 std::string MonitorBitmapName(std::size_t screen) { return MonitorBitmapPath(kSheetBitmapName, screen); }
 
 std::vector<std::string> SlideShow::Names() const {
-  std::vector<std::string> names{kNextBitmapName};
-  for (std::size_t screen = 0; screen < screens_.size(); ++screen) names.push_back(MonitorBitmapName(screen));
+  std::vector<std::string> names{kNextBitmapName, kNextCaptionName};
+  for (std::size_t screen = 0; screen < screens_.size(); ++screen) {
+    names.push_back(MonitorBitmapName(screen));
+    names.push_back(MonitorBitmapPath(kCaptionBitmapName, screen));
+  }
   return names;
 }
 
@@ -66,6 +71,7 @@ struct SlideShow::Preparing {
   std::string path;
   Step step = Step::kNew;
   std::wstring bitmap;  // where it is written, then its monitor's hand-off file once placed there
+  std::wstring caption;  // where its caption is written (then placed); empty where it has none
   bool placed = false;  // in its monitor's hand-off file, the renderer told
   std::atomic<bool> done{false};
   bool ok = false;  // written once done is set
@@ -73,13 +79,15 @@ struct SlideShow::Preparing {
 };
 
 SlideShow::SlideShow(const std::string& folder, std::int32_t seconds, COLORREF background,
-                     std::vector<int> longestSides, const HandOff& handOff, std::wstring keptFolder)
+                     std::vector<int> longestSides, std::vector<int> heights, const HandOff& handOff,
+                     std::wstring keptFolder)
     : folder_(folder), handOff_(handOff), keptFolder_(std::move(keptFolder)),
       // The decoders' extensions are asked for here, on the window thread.
       listing_(std::make_unique<pictures::FolderListing>(folder, PictureExtensionsOf(pictures::PictureFileExtensions()),
                                                          kMostSlidePictures)),
       order_(ShuffleSeed()), seconds_(seconds), background_(background) {
-  for (int side : longestSides) screens_.push_back({side, {}, 0, PictureHistory()});
+  for (std::size_t i = 0; i < longestSides.size(); ++i)
+    screens_.push_back({longestSides[i], i < heights.size() ? heights[i] : kRendererWindowHeight, {}, 0, PictureHistory()});
   // The round as the last run left it, and the picture it had ready next.
   FolderRound kept = ReadFolderRound(kPictureRounds, folder);
   order_.ResumeRound(kept.given);
@@ -207,6 +215,11 @@ std::vector<std::vector<std::uint8_t>> SlideShow::First() {
   return bitmaps;
 }
 
+std::vector<std::uint8_t> SlideShow::Caption(std::size_t screen) const {
+  return screen < screens_.size() ? pictures::CaptionBitmap(screens_[screen].showing, folder_, screens_[screen].height)
+                                  : std::vector<std::uint8_t>();
+}
+
 std::size_t SlideShow::DueScreen() const {
   std::size_t screen = 0;
   for (std::size_t i = 1; i < screens_.size(); ++i)
@@ -247,12 +260,17 @@ void SlideShow::Prepare(std::size_t screen, std::string path, Step step) {
   preparing_->path = std::move(path);
   preparing_->step = step;
   preparing_->bitmap = handOff_.PathOf(kNextBitmapName);
-  std::thread([preparing = preparing_, how = pictures::PictureLoad{background_, screens_[screen].longestSide}] {
+  std::thread([preparing = preparing_, how = pictures::PictureLoad{background_, screens_[screen].longestSide},
+               caption = handOff_.PathOf(kNextCaptionName), folder = folder_, height = screens_[screen].height] {
     // Below the window thread and the renderer: the picture is wanted in seconds, the frames at once.
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
     preparing->record = pictures::KeptRecordOf(preparing->path, how);  // before the file is read
     const std::shared_ptr<forms::Picture> picture = ReadPicture(preparing->path, how);
     preparing->ok = picture && pictures::SavePictureAsBitmap(*picture, preparing->bitmap);
+    if (preparing->ok) {
+      const std::vector<std::uint8_t> bytes = pictures::CaptionBitmap(preparing->path, folder, height);
+      if (!bytes.empty() && forms::ReplaceWholeFile(caption, bytes.data(), bytes.size())) preparing->caption = caption;
+    }
     preparing->done = true;
   }).detach();
 }
@@ -326,9 +344,17 @@ void SlideShow::Tick() {
 void SlideShow::Place() {
   HWND renderer = FindWindowW(nullptr, forms::Wide(kRendererCaption).c_str());
   const std::wstring target = handOff_.PathOf(MonitorBitmapName(preparing_->screen));
+  if (!renderer) return;
+  // The caption first, so that the renderer finds it with the picture; a
+  // picture without one leaves none of the one before.
+  const std::wstring caption = handOff_.PathOf(MonitorBitmapPath(kCaptionBitmapName, preparing_->screen));
+  if (preparing_->caption != caption &&
+      (preparing_->caption.empty() ||
+       !MoveFileExW(preparing_->caption.c_str(), caption.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)))
+    DeleteFileW(caption.c_str());
+  preparing_->caption = caption;
   // The renderer may still be reading the bitmap before; the next tick tries again.
-  if (!renderer ||
-      !MoveFileExW(preparing_->bitmap.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (!MoveFileExW(preparing_->bitmap.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return;
   preparing_->bitmap = target;
   preparing_->placed = true;

@@ -46,10 +46,12 @@ class SlideShow {
  public:
   // `longestSides`: for each monitor in layout order, the longest side its
   // pictures are reduced to; a single entry where one picture serves them all.
+  // `heights`: the same monitors' heights in pixels, which their pictures'
+  // captions are sized for.
   // The next pictures go to the folder of `handOff`; the next run's first
   // one is kept in `keptFolder`.
   SlideShow(const std::string& folder, std::int32_t seconds, COLORREF background, std::vector<int> longestSides,
-            const HandOff& handOff, std::wstring keptFolder);
+            std::vector<int> heights, const HandOff& handOff, std::wstring keptFolder);
   ~SlideShow();
   SlideShow(const SlideShow&) = delete;
   SlideShow& operator=(const SlideShow&) = delete;
@@ -60,7 +62,11 @@ class SlideShow {
   // first ones the listing finds; the others read side by side with it.
   // Empty when the folder holds none that can be read.
   std::vector<std::vector<std::uint8_t>> First();
-  // The hand-off files the show writes: the monitors' and the next picture's.
+  // The caption bitmap of the picture monitor `screen` shows (as First gave
+  // them); empty where it has none.
+  std::vector<std::uint8_t> Caption(std::size_t screen) const;
+  // The hand-off files the show writes: the monitors' pictures and captions,
+  // and the next picture's.
   std::vector<std::string> Names() const;
   // Whether each monitor has a picture of its own: on several monitors,
   // unless the folder holds a single picture that can be read.
@@ -84,6 +90,7 @@ class SlideShow {
   struct Preparing;
   struct Screen {
     int longestSide;
+    int height;              // the monitor's, in pixels: its captions' size
     std::string showing;     // the picture file it shows
     std::uint64_t dueAt = 0;  // GetTickCount64 when it is to change
     PictureHistory history;

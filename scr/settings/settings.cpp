@@ -87,6 +87,11 @@ SaverSettings LoadSettingsFrom(const ProfileReader& read, const FileExistsTest& 
   const std::int32_t seconds = ReadInt32Setting(read(kSlideSecondsKey)).value_or(0);
   s.SlideSeconds = seconds >= kShortestSlideSeconds && seconds <= kLongestSlideSeconds ? seconds : kDefaultSlideSeconds;
   s.BgmFolder = read(kBgmFolderKey);
+  // Files from before the key keep the square sheet, but for a folder show.
+  const std::string proportions = read(kKeepProportionsKey);
+  s.KeepProportions = proportions.empty() ? (s.ObjKind == 2 ? 1 : 0) : ReadKind(read, kKeepProportionsKey) == 1 ? 1 : 0;
+  s.ShowCaption = ReadKind(read, kCaptionKey) == 1 ? 1 : 0;
+  s.ShowClock = ReadKind(read, kClockKey) == 1 ? 1 : 0;
   return s;
 }
 

@@ -29,13 +29,18 @@ inline constexpr std::string_view kFillScreenKey = "\x91\x53\x89\xE6\x96\xCA";  
 inline constexpr std::string_view kSlideFolderKey = "\xBD\xD7\xB2\xC4\xDE\xCC\xAB\xD9\xC0\xDE";  // ｽﾗｲﾄﾞﾌｫﾙﾀﾞ
 inline constexpr std::string_view kSlideSecondsKey = "\xBD\xD7\xB2\xC4\xDE\x8A\xD4\x8A\x75";     // ｽﾗｲﾄﾞ間隔
 inline constexpr std::string_view kBgmFolderKey = "BGM\xCC\xAB\xD9\xC0\xDE";                    // BGMﾌｫﾙﾀﾞ
+inline constexpr std::string_view kKeepProportionsKey = "\x8F\x63\x89\xA1\x94\xE4";        // 縦横比
+inline constexpr std::string_view kCaptionKey = "\x8E\x42\x89\x65\x8F\xEE\x95\xF1";          // 撮影情報
+inline constexpr std::string_view kClockKey = "\x8E\x9E\x8C\x76";                              // 時計
 
 // All keys in the order in which they are read and written.  The ninth and
-// the last three came later: a file without them is an older file and reads
-// as 0, no folder, 60 seconds and no music folder.
-inline constexpr std::array<std::string_view, 12> kSettingsKeys = {
+// those after it came later: a file without them is an older file and reads
+// as 0, no folder, 60 seconds, no music folder, the pictures' own proportions
+// for a folder show only (the square sheet otherwise), no caption and no clock.
+inline constexpr std::array<std::string_view, 15> kSettingsKeys = {
     kObjKindKey,   kObjFileKey,    kBackKindKey,   kBackFileKey,    kBackColourKey,   kBgmKindKey,
-    kBgmRepeatKey, kBgmFileKey,    kFillScreenKey, kSlideFolderKey, kSlideSecondsKey, kBgmFolderKey};
+    kBgmRepeatKey, kBgmFileKey,    kFillScreenKey, kSlideFolderKey, kSlideSecondsKey, kBgmFolderKey,
+    kKeepProportionsKey, kCaptionKey, kClockKey};
 
 // How long each picture of a folder stays, in seconds: what the file may hold,
 // and what it reads as otherwise.
@@ -63,6 +68,9 @@ struct SaverSettings {
   std::string BgmFolder;      // music kind 3; empty when none
   std::string SlideFolder;                          // object kind 2; empty when none
   std::int32_t SlideSeconds = kDefaultSlideSeconds;  // how long each of its pictures stays
+  std::int16_t KeepProportions = 0;  // 1 the sheet in each picture's own proportions, 0 square
+  std::int16_t ShowCaption = 0;      // 1 the date each picture was taken and its name over it
+  std::int16_t ShowClock = 0;        // 1 the time and date in a corner
 
   std::string& ObjFile() { return PictureFile[kObjectPicture]; }
   std::string& BackFile() { return PictureFile[kBackPicture]; }
@@ -103,7 +111,9 @@ using FileExistsTest = std::function<bool(const std::string& path)>;
 // every folder is the folder of its file, or the program's folder when the
 // file is empty.  FillScreen is 1 only for a value that reads as 1.  The
 // slide and music folders are kept as written; SlideSeconds outside 5 to
-// 86400 reads as 60.
+// 86400 reads as 60.  KeepProportions, ShowCaption and ShowClock are 1 only
+// for a value that reads as 1; KeepProportions without a value is 1 for a
+// folder show and 0 for the others.
 SaverSettings LoadSettingsFrom(const ProfileReader& read, const FileExistsTest& fileExists,
                                std::string_view programFolder);
 

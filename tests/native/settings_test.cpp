@@ -24,7 +24,9 @@ TEST(Settings, KeysAreCodePage932BytesInFileOrder) {
       {0x42, 0x47, 0x4D, 0xD8, 0xCB, 0xDF, 0xB0, 0xC4}, {0x42, 0x47, 0x4D, 0xCC, 0xA7, 0xB2, 0xD9},
       {0x91, 0x53, 0x89, 0xE6, 0x96, 0xCA},
       {0xBD, 0xD7, 0xB2, 0xC4, 0xDE, 0xCC, 0xAB, 0xD9, 0xC0, 0xDE},   {0xBD, 0xD7, 0xB2, 0xC4, 0xDE, 0x8A, 0xD4, 0x8A, 0x75},
-      {0x42, 0x47, 0x4D, 0xCC, 0xAB, 0xD9, 0xC0, 0xDE}};
+      {0x42, 0x47, 0x4D, 0xCC, 0xAB, 0xD9, 0xC0, 0xDE},
+      {0x8F, 0x63, 0x89, 0xA1, 0x94, 0xE4},             {0x8E, 0x42, 0x89, 0x65, 0x8F, 0xEE, 0x95, 0xF1},
+      {0x8E, 0x9E, 0x8C, 0x76}};
   ASSERT_EQ(kSettingsKeys.size(), bytes.size());
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     std::vector<int> actual;
@@ -196,14 +198,32 @@ TEST_F(LoadSettingsTest, UnreadableOrOutOfRangeNumbersLeaveZero) {
   EXPECT_EQ(s.BgmRepeat, 12);
 }
 
-TEST_F(LoadSettingsTest, FillScreenIsOnOnlyForOne) {
-  for (const char* value : {"1", " 1", "1.9", "+1"}) {
-    Set(kFillScreenKey, value);
-    EXPECT_EQ(Load().FillScreen, 1) << value;
+TEST_F(LoadSettingsTest, SwitchesAreOnOnlyForOne) {
+  const struct {
+    std::string_view key;
+    std::int16_t SaverSettings::*field;
+  } switches[] = {{kFillScreenKey, &SaverSettings::FillScreen},
+                  {kKeepProportionsKey, &SaverSettings::KeepProportions},
+                  {kCaptionKey, &SaverSettings::ShowCaption},
+                  {kClockKey, &SaverSettings::ShowClock}};
+  for (const auto& [key, field] : switches) {
+    for (const char* value : {"1", " 1", "1.9", "+1"}) {
+      Set(key, value);
+      EXPECT_EQ(Load().*field, 1) << key << value;
+    }
+    for (const char* value : {" 0", " 2", "-1", "0.9", "yes", "65537"}) {
+      Set(key, value);
+      EXPECT_EQ(Load().*field, 0) << key << value;
+    }
+    Set(key, "");
   }
-  for (const char* value : {" 0", " 2", "-1", "0.9", "yes", "65537", ""}) {
-    Set(kFillScreenKey, value);
-    EXPECT_EQ(Load().FillScreen, 0) << value;
+  // Without a value the pictures keep their own proportions in a folder show
+  // only: the older files' sheets stay square.
+  for (const char* kind : {"0", "1", "2"}) {
+    Set(kObjKindKey, kind);
+    const SaverSettings s = Load();
+    EXPECT_EQ(s.KeepProportions, s.ObjKind == 2 ? 1 : 0) << kind;
+    EXPECT_EQ(s.FillScreen + s.ShowCaption + s.ShowClock, 0) << kind;
   }
 }
 

@@ -49,8 +49,9 @@ std::string Settings(const std::string& objKind, const std::string& objFile, con
          (fill.empty() ? "" : "全画面=" + fill + "\r\n");
 }
 
-// The keys that came with the folders, as a confirm writes them when no folder was chosen.
-const std::string kNoFolders = "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=\r\nｽﾗｲﾄﾞ間隔= 60\r\nBGMﾌｫﾙﾀﾞ=\r\n";
+// The keys that came with the folders and after them, as a confirm writes
+// them when no folder was chosen and nothing shown over the pictures.
+const std::string kNoFolders = "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=\r\nｽﾗｲﾄﾞ間隔= 60\r\nBGMﾌｫﾙﾀﾞ=\r\n縦横比= 0\r\n撮影情報= 0\r\n時計= 0\r\n";
 
 // The program in a folder of its own, beside a renderer file, opened with /c.
 class SettingsRun : public ::testing::Test {
@@ -140,7 +141,8 @@ TEST_F(SettingsRun, FoldersOfPicturesAndSongsAreShownAndSavedBack) {
   EXPECT_EQ(process->WaitExit(20000), 0);
   EXPECT_EQ(ReadAll(ini), Settings(Number("2"), "", Number("0"), "", Number("0"), Number("3"), Number("0"), "",
                                    Number("0")) +
-                              "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=" + folder->path() + "\r\nｽﾗｲﾄﾞ間隔= 180\r\n" + songs);
+                              "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=" + folder->path() + "\r\nｽﾗｲﾄﾞ間隔= 180\r\n" + songs +
+                              "縦横比= 1\r\n撮影情報= 0\r\n時計= 0\r\n");  // a folder show: its own proportions
 }
 
 TEST_F(SettingsRun, FirstSaveCreatesTheFileAndOutOfRangeTracksAreSavedAsNone) {
@@ -223,11 +225,13 @@ TEST_F(SettingsRun, TheKeyboardAloneReachesAndWorksEveryControl) {
   ASSERT_EQ(Focused(dialog), kIdLblFill) << "the first control has the focus";
   // Disabled buttons are passed over; each group of options is one stop.
   std::vector<int> forward;
-  for (int i = 0; i < 5; ++i) Keys({VK_TAB}), forward.push_back(Focused(dialog));
-  EXPECT_EQ(forward, (std::vector<int>{kIdLblObj, kIdLblBack + 1, kIdLblBgm, kIdCmdSet, kIdCmdCan}));
+  for (int i = 0; i < 8; ++i) Keys({VK_TAB}), forward.push_back(Focused(dialog));
+  EXPECT_EQ(forward, (std::vector<int>{kIdLblObj, kIdLblShow, kIdLblShow + 1, kIdLblShow + 2, kIdLblBack + 1,
+                                       kIdLblBgm, kIdCmdSet, kIdCmdCan}));
   std::vector<int> back;
-  for (int i = 0; i < 5; ++i) Keys({VK_TAB}, true), back.push_back(Focused(dialog));
-  EXPECT_EQ(back, (std::vector<int>{kIdCmdSet, kIdLblBgm, kIdLblBack + 1, kIdLblObj, kIdLblFill}));
+  for (int i = 0; i < 8; ++i) Keys({VK_TAB}, true), back.push_back(Focused(dialog));
+  EXPECT_EQ(back, (std::vector<int>{kIdCmdSet, kIdLblBgm, kIdLblBack + 1, kIdLblShow + 2, kIdLblShow + 1, kIdLblShow,
+                                    kIdLblObj, kIdLblFill}));
 
   HWND fill = Control(dialog, kIdLblFill);
   Keys({VK_SPACE});

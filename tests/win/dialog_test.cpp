@@ -260,7 +260,7 @@ TEST_F(Dialog, WindowIsPlacedAndSizedAndEveryTextIsThere) {
   GetClientRect(w, &client);
   GetWindowRect(w, &outer);
   EXPECT_EQ(client.right, 504);
-  EXPECT_EQ(client.bottom, 537);
+  EXPECT_EQ(client.bottom, 559);
   // Centred across, a third of the free height from the top (in twips, truncated).
   const int width = (outer.right - outer.left) * 15, height = (outer.bottom - outer.top) * 15;
   EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) * 15 - width) / 2 / 15);
@@ -426,14 +426,35 @@ TEST_F(Dialog, OptionClicksSetTheKindsMarksAndButtons) {
   Click(dialog->lbl_BGM[0].hwnd());
   EXPECT_EQ(Enabled(), "0010000");
 
-  // The check box, by its picture and by its text.
-  EXPECT_TRUE(Unmarked(dialog->Img_Fill));
-  Click(dialog->Img_Fill.hwnd());
-  EXPECT_EQ(g_saverSettings.FillScreen, 1);
-  EXPECT_TRUE(Marked(dialog->Img_Fill));
-  Click(dialog->lbl_Fill.hwnd());
-  EXPECT_EQ(g_saverSettings.FillScreen, 0);
-  EXPECT_TRUE(Unmarked(dialog->Img_Fill));
+  // Each check box, by its picture and by its text; those of what the sheet
+  // shows stand in a row under the object group's rows, clear of the rest.
+  const struct {
+    forms::Image& image;
+    forms::Label& label;
+    std::int16_t SaverSettings::*setting;
+  } checks[] = {{dialog->Img_Fill, dialog->lbl_Fill, &SaverSettings::FillScreen},
+                {dialog->Img_Show[0], dialog->lbl_Show[0], &SaverSettings::KeepProportions},
+                {dialog->Img_Show[1], dialog->lbl_Show[1], &SaverSettings::ShowCaption},
+                {dialog->Img_Show[2], dialog->lbl_Show[2], &SaverSettings::ShowClock}};
+  for (const auto& check : checks) {
+    EXPECT_TRUE(Unmarked(check.image)) << check.label.caption();
+    Click(check.image.hwnd());
+    EXPECT_EQ(g_saverSettings.*check.setting, 1) << check.label.caption();
+    EXPECT_TRUE(Marked(check.image));
+    Click(check.label.hwnd());
+    EXPECT_EQ(g_saverSettings.*check.setting, 0) << check.label.caption();
+    EXPECT_TRUE(Unmarked(check.image));
+  }
+  auto rectOf = [](HWND c) { RECT r; GetWindowRect(c, &r); return r; };
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GT(dialog->lbl_Show[i].Top(), dialog->Cmd_Unhide.Top() + dialog->Cmd_Unhide.Height());
+    EXPECT_LT(dialog->lbl_Show[i].Top() + dialog->lbl_Show[i].Height(), dialog->Shape3(1).Top());
+    for (forms::Control* other : {static_cast<forms::Control*>(&dialog->lbl_Show[(i + 1) % 3]),
+                                  static_cast<forms::Control*>(&dialog->Img_Show[(i + 1) % 3])}) {
+      RECT overlap, a = rectOf(dialog->lbl_Show[i].hwnd()), b = rectOf(other->hwnd());
+      EXPECT_FALSE(IntersectRect(&overlap, &a, &b)) << i;
+    }
+  }
 }
 
 // What a screen reader is told of a control, through the platform's accessibility.
@@ -470,6 +491,7 @@ TEST_F(Dialog, EveryControlTellsItsNameRoleAndStateAndTabWalksThemInReadingOrder
   hidden.Write("C:\\pics\\hidden.jpg\r\n");
   SaverSettings s = Kinds(1, 1, 3);
   s.FillScreen = 1;
+  s.ShowClock = 1;
   s.ObjFile() = "C:\\pics\\a.jpg";
   Open(s);
   constexpr LONG kChecked = STATE_SYSTEM_CHECKED, kOff = STATE_SYSTEM_UNAVAILABLE;
@@ -482,6 +504,9 @@ TEST_F(Dialog, EveryControlTellsItsNameRoleAndStateAndTabWalksThemInReadingOrder
       {&dialog->Cmd_Folder, "参照…", ROLE_SYSTEM_PUSHBUTTON, kOff},
       {&dialog->Cmd_Color, "色指定", ROLE_SYSTEM_PUSHBUTTON, kOff},
       {&dialog->Cmd_Unhide, "非表示の写真を元に戻す (1)", ROLE_SYSTEM_PUSHBUTTON, 0},
+      {&dialog->lbl_Show[0], "写真の縦横比を保つ", ROLE_SYSTEM_CHECKBUTTON, 0},
+      {&dialog->lbl_Show[1], "撮影日とファイル名を表示", ROLE_SYSTEM_CHECKBUTTON, 0},
+      {&dialog->lbl_Show[2], "時計を表示", ROLE_SYSTEM_CHECKBUTTON, kChecked},
       // The first control has the focus as the dialog opens.
       {&dialog->lbl_Fill, "画面全体に表示", ROLE_SYSTEM_CHECKBUTTON, kChecked | STATE_SYSTEM_FOCUSED},
       {&dialog->lbl_Obj[0], "デスクトップのキャプチャ画像", ROLE_SYSTEM_RADIOBUTTON, 0},
@@ -511,7 +536,8 @@ TEST_F(Dialog, EveryControlTellsItsNameRoleAndStateAndTabWalksThemInReadingOrder
     if (!walk.empty() && GetDlgCtrlID(at) == walk.front()) break;
     walk.push_back(GetDlgCtrlID(at));
   }
-  EXPECT_EQ(walk, (std::vector<int>{kIdLblFill, kIdLblObj + 1, kIdCmdF, kIdCmdUnhide, kIdLblBack + 1, kIdLblBgm + 3,
+  EXPECT_EQ(walk, (std::vector<int>{kIdLblFill, kIdLblObj + 1, kIdCmdF, kIdCmdUnhide, kIdLblShow, kIdLblShow + 1,
+                                    kIdLblShow + 2, kIdLblBack + 1, kIdLblBgm + 3,
                                     kIdCmdBgmFolder, kIdCmdSet, kIdCmdCan, kIdLblUrl}));
   // The arrows go round the four music options in their order on the screen.
   std::vector<int> round;
@@ -900,8 +926,8 @@ TEST_F(Dialog, GradientIsDarkAtTheEdgesAndLightHalfWay) {
   HDC form = dialog->hdc();
   // A pixel row holds fifteen one-twip lines; it shows the last of them.
   EXPECT_EQ(GetPixel(form, 250, 0), RGB(31, 31, 31));
-  EXPECT_EQ(GetPixel(form, 250, 536), RGB(30, 30, 30));
-  const COLORREF middle = GetPixel(form, 250, 268);
+  EXPECT_EQ(GetPixel(form, 250, 558), RGB(30, 30, 30));
+  const COLORREF middle = GetPixel(form, 250, 279);
   EXPECT_GE(GetRValue(middle), 249);
   EXPECT_EQ(GetRValue(middle), GetBValue(middle));
   // The panel has a gradient of its own height.
