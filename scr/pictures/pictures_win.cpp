@@ -5,6 +5,7 @@
 // BMP, JPEG, GIF and icons) reads the picture at its own size, as it always did.
 #include <ole2.h>
 #include <olectl.h>
+#include <shlwapi.h>
 #include <wincodec.h>
 
 #include <algorithm>
@@ -83,7 +84,7 @@ IWICImagingFactory* Factory() {
   return t_factory;
 }
 
-// A picture file's bytes read through its stream, for the orientation tag.
+// A picture file's bytes read through its stream, for its headers and orientation tag.
 class StreamBytes final : public PictureBytes {
  public:
   explicit StreamBytes(IStream* stream) : stream_(stream) {
@@ -341,6 +342,14 @@ std::shared_ptr<Picture> LoadPicture(const std::string& path, const PictureLoad&
       FAILED(stream->InitializeFromFilename(Wide(path).c_str(), GENERIC_READ)))
     return nullptr;
   return Decode(stream.get(), how);
+}
+
+PictureShape PictureFileShape(const std::string& path) {
+  Com<IStream> stream;
+  if (FAILED(SHCreateStreamOnFileEx(Wide(path).c_str(), STGM_READ | STGM_SHARE_DENY_NONE, FILE_ATTRIBUTE_NORMAL,
+                                    FALSE, nullptr, stream.out())))
+    return PictureShape::kUnknown;
+  return ShapeOfPicture(StreamBytes(stream.get()));
 }
 
 std::shared_ptr<Picture> CapturePicture(HDC source, int width, int height, int longestSide) {
