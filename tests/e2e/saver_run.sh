@@ -681,11 +681,12 @@ if [ $desk = yes ]; then
   check "two monitors, a folder: each monitor's 1600x1200 pictures are reduced to its long side (1280, 1080)" \
     test "$(bitmap Gelmo01.bmp | cut -d' ' -f1,2) $(bitmap Gelmo01-2.bmp | cut -d' ' -f1,2)" = "1280 960 1080 810"
 
-  # Filled, with a folder of wide and tall pictures, 5 s each: the portrait
+  # Filled, with a folder of wide and tall pictures, 10 s each: the portrait
   # monitor is given the tall ones (red, and blue: a wide JPEG stored on its
   # side with the EXIF tag that turns it upright), the wide one the wide ones
   # (green, yellow), over several changes of each.  No fade between two of a
-  # monitor's colours passes through a colour of the other's.
+  # monitor's colours passes through a colour of the other's, and each
+  # picture stays long enough for slow samples to see it twice.
   mkdir -p "$app/shapes"
   convert -size 900x1600 xc:'#ff0000' "$app/shapes/red.png"
   convert -size 1600x900 xc:'#0000ff' -quality 95 "$app/shapes/blue.jpg"
@@ -693,11 +694,11 @@ if [ $desk = yes ]; then
   convert -size 1600x900 xc:'#00ff00' BMP3:"$app/shapes/green.bmp"
   convert -size 1600x1000 xc:'#ffff00' "$app/shapes/yellow.gif"
   write_settings 2 "" 0 "" 8421504 0 "" 1
-  printf '\xbd\xd7\xb2\xc4\xde\xcc\xab\xd9\xc0\xde=C:\\gelmo-saver\\shapes\r\n\xbd\xd7\xb2\xc4\xde\x8a\xd4\x8a\x75= 5\r\n' \
+  printf '\xbd\xd7\xb2\xc4\xde\xcc\xab\xd9\xc0\xde=C:\\gelmo-saver\\shapes\r\n\xbd\xd7\xb2\xc4\xde\x8a\xd4\x8a\x75= 10\r\n' \
     >>"$app/ゲルモ.ini"  # ｽﾗｲﾄﾞﾌｫﾙﾀﾞ, ｽﾗｲﾄﾞ間隔
   check "two monitors, wide and tall pictures: renderer window appears" start_saver /s
   sleep 1
-  watch_desk 25
+  watch_desk 40
   for m in "0 16:9 green yellow" "1 portrait red blue"; do
     read -r m name shapes <<<"$m"
     check "two monitors, wide and tall pictures: the $name monitor shows only $shapes (shown:${shown[m]})" \
