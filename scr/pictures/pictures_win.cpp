@@ -344,6 +344,14 @@ std::shared_ptr<Picture> LoadPicture(const std::string& path, const PictureLoad&
   return Decode(stream.get(), how);
 }
 
+PictureShape PictureFileShape(const std::string& path) {
+  Com<IStream> stream;
+  if (FAILED(SHCreateStreamOnFileEx(Wide(path).c_str(), STGM_READ | STGM_SHARE_DENY_NONE, FILE_ATTRIBUTE_NORMAL,
+                                    FALSE, nullptr, stream.out())))
+    return PictureShape::kUnknown;
+  return ShapeOfPicture(StreamBytes(stream.get()));
+}
+
 std::shared_ptr<Picture> CapturePicture(HDC source, int width, int height, int longestSide) {
   if (width <= 0 || height <= 0) return nullptr;
   void* bits = nullptr;

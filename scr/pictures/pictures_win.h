@@ -16,6 +16,7 @@
 
 #include "scr/forms/forms_win.h"
 #include "scr/pictures/picture_orientation.h"
+#include "scr/pictures/picture_shape.h"
 
 namespace gelmo::pictures {
 
@@ -47,6 +48,10 @@ class PictureThread {
 // page), upright by its orientation tag; null when it cannot, and the caller
 // then changes nothing.
 std::shared_ptr<Picture> LoadPicture(const std::string& path, const PictureLoad& how = {});
+// The shape the picture file shows in upright, from its headers alone (a few
+// small reads, no decoder); unknown where the file cannot be opened.  Any
+// thread may ask.
+PictureShape PictureFileShape(const std::string& path);
 // The same from picture bytes held in memory (a resource, for instance).
 std::shared_ptr<Picture> LoadPictureFromMemory(const void* data, std::size_t size, const PictureLoad& how = {});
 // The pixels of `source` from its top-left corner, reduced as a loaded picture is.

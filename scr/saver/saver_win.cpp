@@ -1,7 +1,5 @@
 #include "scr/saver/saver_win.h"
 
-#include <algorithm>
-
 #include "renderer/screen_layout_win.h"
 #include "scr/pictures/bmp_writer.h"
 #include "scr/pictures/overlay_win.h"
@@ -80,13 +78,9 @@ void SaverForm::OnLoad() {
   std::vector<HandOffFile> files{{kSheetBitmapName, {}, false}}, overlays;
   if (settings.ObjKind == 2) {
     // Fill mode on several monitors gives each its own picture of the folder.
-    std::vector<int> longestSides;
-    if (settings.FillScreen == 1)
-      for (const ScreenRect& monitor : monitors)
-        longestSides.push_back(std::min(std::max(monitor.width, monitor.height), pictures::kLongestPictureSide));
-    if (longestSides.size() < 2) longestSides = {pictures::kLongestPictureSide};
     slides_ = std::make_unique<SlideShow>(settings.SlideFolder, settings.SlideSeconds, Master.backColour(),
-                                          std::move(longestSides), screenHeights_, handOff_, keptFolder_);
+                                          settings.FillScreen == 1 ? monitors : std::vector<ScreenRect>(), handOff_,
+                                          keptFolder_);
     std::vector<std::vector<std::uint8_t>> first = slides_->First();
     files[0].bytes = first.empty() ? ImageFile(Master) : std::move(first[0]);  // none readable: black
     for (std::size_t monitor = 1; monitor < first.size(); ++monitor)

@@ -35,6 +35,11 @@ constexpr std::uint64_t kRendererChangeMs = 2500;
 constexpr std::uint64_t kKeyedChangeMs = 2000;
 // The round is kept at most this often while the show runs.
 constexpr std::uint64_t kKeepRoundMs = 10000;
+// The picture files whose shapes one choice of a monitor's next picture may
+// read, on the window thread (a header read takes a quarter to three
+// quarters of a millisecond): a large folder holds it up for a few
+// milliseconds at most.
+constexpr std::size_t kShapeReadsAChoice = 16;
 
 // On a thread beside the window thread: the picture file read, upright and
 // reduced as `how` says; null when it cannot be read.
@@ -79,15 +84,24 @@ struct SlideShow::Preparing {
 };
 
 SlideShow::SlideShow(const std::string& folder, std::int32_t seconds, COLORREF background,
-                     std::vector<int> longestSides, std::vector<int> heights, const HandOff& handOff,
-                     std::wstring keptFolder)
+                     const std::vector<ScreenRect>& monitors, const HandOff& handOff, std::wstring keptFolder)
     : folder_(folder), handOff_(handOff), keptFolder_(std::move(keptFolder)),
       // The decoders' extensions are asked for here, on the window thread.
       listing_(std::make_unique<pictures::FolderListing>(folder, PictureExtensionsOf(pictures::PictureFileExtensions()),
                                                          kMostSlidePictures)),
       order_(ShuffleSeed()), seconds_(seconds), background_(background) {
-  for (std::size_t i = 0; i < longestSides.size(); ++i)
-    screens_.push_back({longestSides[i], i < heights.size() ? heights[i] : kRendererWindowHeight, {}, 0, PictureHistory()});
+  for (const ScreenRect& monitor : monitors)
+    screens_.push_back({std::min(std::max(monitor.width, monitor.height), pictures::kLongestPictureSide),
+                        monitor.height, ShapeOf(monitor.width, monitor.height), {}, 0, PictureHistory()});
+  if (screens_.size() < 2)
+    screens_ = {{pictures::kLongestPictureSide, monitors.empty() ? kRendererWindowHeight : monitors[0].height,
+                 PictureShape::kUnknown, {}, 0, PictureHistory()}};
+  // Where every monitor has the same shape, there is nothing to prefer, and no header is read.
+  auto any = [&](PictureShape shape) {
+    return std::any_of(screens_.begin(), screens_.end(), [&](const Screen& screen) { return screen.shape == shape; });
+  };
+  if (!any(PictureShape::kWide) || !any(PictureShape::kTall))
+    for (Screen& screen : screens_) screen.shape = PictureShape::kUnknown;
   // The round as the last run left it, and the picture it had ready next.
   FolderRound kept = ReadFolderRound(kPictureRounds, folder);
   order_.ResumeRound(kept.given);
@@ -108,6 +122,26 @@ std::vector<std::string> SlideShow::Showing() const {
   std::vector<std::string> showing;
   for (const Screen& screen : screens_) showing.push_back(screen.showing);
   return showing;
+}
+
+// The order's next picture for the monitor, none of `showing`: one of the
+// monitor's shape where it has one and the round holds one.  A file's shape
+// is read from its headers once; one choice reads at most kShapeReadsAChoice
+// of them, and one not yet read beyond those counts, for this choice, as of
+// another shape.  A picture of unknown shape suits any monitor.
+std::optional<std::string> SlideShow::NextFor(std::size_t screen, const std::vector<std::string>& showing) {
+  const PictureShape wanted = screens_[screen].shape;
+  if (wanted == PictureShape::kUnknown) return order_.Next(showing);
+  std::size_t readsLeft = kShapeReadsAChoice;
+  return order_.Next(showing, [&](const std::string& path) {
+    auto known = shapes_.find(path);
+    if (known == shapes_.end()) {
+      if (readsLeft == 0) return false;
+      --readsLeft;
+      known = shapes_.emplace(path, pictures::PictureFileShape(path)).first;
+    }
+    return known->second == wanted || known->second == PictureShape::kUnknown;
+  });
 }
 
 // Gives every monitor without a picture one to show (Screen::showing): the
@@ -132,7 +166,7 @@ bool SlideShow::ChooseFirstPictures() {
       Sleep(5);
       continue;
     }
-    std::optional<std::string> path = order_.Next(Showing());
+    std::optional<std::string> path = NextFor(screen, Showing());
     if (!path && order_.size() == 0) {
       if (listed) return false;
       firstFoundAt = 0;  // every one found so far was unreadable: wait for more
@@ -148,6 +182,7 @@ bool SlideShow::ChooseFirstPictures() {
         if (screens_[0].showing.empty()) screens_[0].showing = *order_.Next();
         screens_.resize(1);
         screens_[0].longestSide = pictures::kLongestPictureSide;
+        screens_[0].shape = PictureShape::kUnknown;
         return true;
       }
       path = order_.Next();  // fewer pictures than monitors: some show one twice
@@ -238,7 +273,7 @@ void SlideShow::PrepareNext() {
   const std::vector<std::string> showing = Showing();
   if (std::optional<std::string> later = screens_[screen].history.Later())
     if (std::find(showing.begin(), showing.end(), *later) == showing.end()) return Prepare(screen, *later, Step::kLater);
-  std::optional<std::string> path = order_.Next(showing);
+  std::optional<std::string> path = NextFor(screen, showing);
   if (!path) return;  // each picture shows on a monitor: they stay as they are
   moved_ = true;
   Prepare(screen, std::move(*path), Step::kNew);

@@ -8,7 +8,10 @@
 // In fill mode on a desk of several monitors, each monitor has a picture of
 // its own, reduced for its size, from the one order, none on two monitors at
 // once while the folder has enough; the monitors change in turn, monitor k
-// k/N of the interval after the first, one picture prepared at a time.
+// k/N of the interval after the first, one picture prepared at a time.  On a
+// desk of monitors of both shapes, a monitor taller than wide is given the
+// pictures taller than wide and a wide one the wide, wherever the round has
+// them: the shapes read from the files' headers, once each.
 // The user's keys steer the monitor whose change is due next: the next
 // picture now, back through those it showed, a pause, a picture hidden for
 // good.  The round, and the next picture already reduced, are kept for the
@@ -19,7 +22,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
+#include "renderer/screen_layout.h"
 #include "scr/forms/forms_win.h"
 #include "scr/forms/program_names.h"
 #include "scr/pictures/folder_listing_win.h"
@@ -44,14 +49,14 @@ std::string MonitorBitmapName(std::size_t screen);
 
 class SlideShow {
  public:
-  // `longestSides`: for each monitor in layout order, the longest side its
-  // pictures are reduced to; a single entry where one picture serves them all.
-  // `heights`: the same monitors' heights in pixels, which their pictures'
-  // captions are sized for.
-  // The next pictures go to the folder of `handOff`; the next run's first
-  // one is kept in `keptFolder`.
-  SlideShow(const std::string& folder, std::int32_t seconds, COLORREF background, std::vector<int> longestSides,
-            std::vector<int> heights, const HandOff& handOff, std::wstring keptFolder);
+  // `monitors`: in fill mode, every monitor in layout order, each to show a
+  // picture of its own reduced to its longest side, with captions sized for
+  // its height; none or one where one picture serves them all (the captions
+  // then sized for the one monitor, or for the renderer's own window).  The
+  // next pictures go to the folder of `handOff`; the next run's first one is
+  // kept in `keptFolder`.
+  SlideShow(const std::string& folder, std::int32_t seconds, COLORREF background,
+            const std::vector<ScreenRect>& monitors, const HandOff& handOff, std::wstring keptFolder);
   ~SlideShow();
   SlideShow(const SlideShow&) = delete;
   SlideShow& operator=(const SlideShow&) = delete;
@@ -91,6 +96,7 @@ class SlideShow {
   struct Screen {
     int longestSide;
     int height;              // the monitor's, in pixels: its captions' size
+    PictureShape shape;      // of the pictures it is given where it can be; unknown: any
     std::string showing;     // the picture file it shows
     std::uint64_t dueAt = 0;  // GetTickCount64 when it is to change
     PictureHistory history;
@@ -98,6 +104,7 @@ class SlideShow {
   enum class Step { kNew, kLater, kEarlier };  // whence a prepared picture comes
   void TakeListed();
   bool ChooseFirstPictures();
+  std::optional<std::string> NextFor(std::size_t screen, const std::vector<std::string>& showing);
   std::size_t DueScreen() const;
   void PrepareNext();
   bool PrepareEarlier();
@@ -116,6 +123,7 @@ class SlideShow {
   std::int32_t seconds_;
   COLORREF background_;
   std::vector<Screen> screens_;
+  std::unordered_map<std::string, PictureShape> shapes_;  // of the picture files whose headers were read
   std::uint64_t prepareFrom_ = 0;  // GetTickCount64 from when the next one may be prepared
   std::uint64_t handedAt_ = 0;     // GetTickCount64 of the last change handed over
   std::optional<ShowKey> wanted_;  // a change the user asked for (kNext or kPrevious), not yet made

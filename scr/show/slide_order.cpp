@@ -41,7 +41,10 @@ void SlideOrder::StartRound() {
 
 std::optional<std::string> SlideOrder::Next() { return Next({}); }
 
-std::optional<std::string> SlideOrder::Next(const std::vector<std::string>& showing) {
+std::optional<std::string> SlideOrder::Next(const std::vector<std::string>& showing) { return Next(showing, nullptr); }
+
+std::optional<std::string> SlideOrder::Next(const std::vector<std::string>& showing,
+                                            const std::function<bool(const std::string&)>& suits) {
   auto shows = [&](std::size_t picture) {
     return std::find(showing.begin(), showing.end(), paths_[picture]) != showing.end();
   };
@@ -64,10 +67,25 @@ std::optional<std::string> SlideOrder::Next(const std::vector<std::string>& show
     free = candidates();
   }
   if (last_ && !dropped_[*last_]) shown_ = last_;
+  // A new round does not start with the one shown last, where it has others.
+  auto barred = [&](std::size_t position) {
+    return newRound && shown_ && free.size() > 1 && round_[position] == *shown_;
+  };
+  if (suits) {
+    // Shuffled as they are asked: the first one accepted is a random one of
+    // those `suits` would accept, and those after it are never asked.
+    for (std::size_t k = 0; k < free.size(); ++k) {
+      std::swap(free[k], free[std::uniform_int_distribution<std::size_t>(k, free.size() - 1)(random_)]);
+      if (!barred(free[k]) && suits(paths_[round_[free[k]]])) {
+        last_ = TakeFromRound(free[k]);
+        return paths_[*last_];
+      }
+    }
+  }
   // A random one of those left in the round: the same as a shuffle, and
   // pictures that join later take their chance with the rest.
   std::size_t pick = std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(random_);
-  if (newRound && shown_ && free.size() > 1 && round_[free[pick]] == *shown_) {
+  if (barred(free[pick])) {
     // Any other one of the round, each as likely as the others.
     const std::size_t other = std::uniform_int_distribution<std::size_t>(0, free.size() - 2)(random_);
     pick = other < pick ? other : other + 1;

@@ -4,11 +4,13 @@
 // They may join while the folder is still being listed: they join the round in
 // progress.  One that turns out unreadable leaves for good.  With a picture
 // on each of several monitors, the next one for a monitor is never one that
-// a monitor shows.
+// a monitor shows, and may be one that suits the monitor (a picture of its
+// shape) where the round has one.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -33,6 +35,13 @@ class SlideOrder {
   // one of them.  When those the round has not yet given are all showing, a
   // new round begins at once, and they are in it.
   std::optional<std::string> Next(const std::vector<std::string>& showing);
+  // The same, preferring those of the round that `suits` accepts: a random
+  // one of them, else (none left in the round suits) any one of the round.
+  // `suits` is asked of the round's pictures one at a time, in a random
+  // order, until it accepts one: it may be costly (a file's headers read),
+  // and need not be asked of them all.  Null: no preference, as Next(showing).
+  std::optional<std::string> Next(const std::vector<std::string>& showing,
+                                  const std::function<bool(const std::string&)>& suits);
   // The picture last given by Next could not be read: it is not shown again.
   void DropLast();
   // The same for any one given before.

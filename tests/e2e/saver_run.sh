@@ -642,23 +642,29 @@ if [ $desk = yes ]; then
   check "two monitors, a folder: renderer window appears" start_saver /s
   renderer_pid=$(pgrep -f -n 'gelmo-saver.ゲルモ.dll')
   sleep 1
-  start=$(now) samples=0 same="" held=("" "") changes=("" "") pending=("" "")
-  while elapsed_below "$start" "$(now)" 30; do
-    at=$(awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }')
-    mapfile -t c < <(colours_at 640,360 1760,540)
-    samples=$((samples + 1))
-    for m in 0 1; do
-      # a change: a colour other than the one held, seen twice in a row, dated by its first sight
-      if [ "${c[m]}" = mixed ] || [ "${c[m]}" = "${held[m]}" ]; then pending[m]=""
-      elif [ "${pending[m]%@*}" = "${c[m]}" ]; then
-        [ -z "${held[m]}" ] || changes[m]+=" ${pending[m]#*@}"
-        held[m]=${c[m]} pending[m]=""
-      else pending[m]="${c[m]}@$at"
-      fi
+  # Samples both sheet centres for SECONDS: the colours each monitor held in
+  # turn (shown), the times of their changes, and the samples with one colour
+  # held on both (same).
+  watch_desk() {  # SECONDS
+    start=$(now) samples=0 same="" held=("" "") changes=("" "") pending=("" "") shown=("" "")
+    while elapsed_below "$start" "$(now)" "$1"; do
+      at=$(awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }')
+      mapfile -t c < <(colours_at 640,360 1760,540)
+      samples=$((samples + 1))
+      for m in 0 1; do
+        # a change: a colour other than the one held, seen twice in a row, dated by its first sight
+        if [ "${c[m]}" = mixed ] || [ "${c[m]}" = "${held[m]}" ]; then pending[m]=""
+        elif [ "${pending[m]%@*}" = "${c[m]}" ]; then
+          [ -z "${held[m]}" ] || changes[m]+=" ${pending[m]#*@}"
+          held[m]=${c[m]} pending[m]="" shown[m]+=" ${c[m]}"
+        else pending[m]="${c[m]}@$at"
+        fi
+      done
+      [ -z "${held[0]}" ] || [ "${held[0]}" != "${held[1]}" ] || [ "${c[0]} ${c[1]}" != "${held[0]} ${held[1]}" ] ||
+        same+=" $at:${c[0]}"
     done
-    [ -z "${held[0]}" ] || [ "${held[0]}" != "${held[1]}" ] || [ "${c[0]} ${c[1]}" != "${held[0]} ${held[1]}" ] ||
-      same+=" $at:${c[0]}"
-  done
+  }
+  watch_desk 30
   check "two monitors, a folder: never one colour on both sheets ($samples samples;${same:- none the same})" \
     eval '[ -z "$same" ] && [ "$samples" -ge 6 ]'
   for m in 0 1; do
@@ -674,6 +680,31 @@ if [ $desk = yes ]; then
   end_saver "two monitors, a folder"
   check "two monitors, a folder: each monitor's 1600x1200 pictures are reduced to its long side (1280, 1080)" \
     test "$(bitmap Gelmo01.bmp | cut -d' ' -f1,2) $(bitmap Gelmo01-2.bmp | cut -d' ' -f1,2)" = "1280 960 1080 810"
+
+  # Filled, with a folder of wide and tall pictures, 10 s each: the portrait
+  # monitor is given the tall ones (red, and blue: a wide JPEG stored on its
+  # side with the EXIF tag that turns it upright), the wide one the wide ones
+  # (green, yellow), over several changes of each.  No fade between two of a
+  # monitor's colours passes through a colour of the other's, and each
+  # picture stays long enough for slow samples to see it twice.
+  mkdir -p "$app/shapes"
+  convert -size 900x1600 xc:'#ff0000' "$app/shapes/red.png"
+  convert -size 1600x900 xc:'#0000ff' -quality 95 "$app/shapes/blue.jpg"
+  exiftool -q -overwrite_original '-Orientation#=6' "$app/shapes/blue.jpg"
+  convert -size 1600x900 xc:'#00ff00' BMP3:"$app/shapes/green.bmp"
+  convert -size 1600x1000 xc:'#ffff00' "$app/shapes/yellow.gif"
+  write_settings 2 "" 0 "" 8421504 0 "" 1
+  printf '\xbd\xd7\xb2\xc4\xde\xcc\xab\xd9\xc0\xde=C:\\gelmo-saver\\shapes\r\n\xbd\xd7\xb2\xc4\xde\x8a\xd4\x8a\x75= 10\r\n' \
+    >>"$app/ゲルモ.ini"  # ｽﾗｲﾄﾞﾌｫﾙﾀﾞ, ｽﾗｲﾄﾞ間隔
+  check "two monitors, wide and tall pictures: renderer window appears" start_saver /s
+  sleep 1
+  watch_desk 40
+  for m in "0 16:9 green yellow" "1 portrait red blue"; do
+    read -r m name shapes <<<"$m"
+    check "two monitors, wide and tall pictures: the $name monitor shows only $shapes (shown:${shown[m]})" \
+      eval '[ "$(wc -w <<<"${shown[m]}")" -ge 3 ] && ! grep -qvxE "${shapes/ /|}" < <(tr " " "\n" <<<"${shown[m]# }")'
+  done
+  end_saver "two monitors, wide and tall pictures"
 
   write_settings 1 'C:\gelmo-saver\green.bmp' 0 "" 255
   check "two monitors, not filled: renderer window appears" start_saver /s

@@ -1,9 +1,11 @@
 // Any byte string as a picture file for the reader of the size its headers
 // claim: no read outside the input, a bounded number of reads whatever the
-// bytes say, the same answer twice, and a claim that holds together.
+// bytes say, the same answer twice, and a claim that holds together; the
+// shape told from it, the claim's own or turned.
 #include <cstdlib>
 
 #include "scr/pictures/picture_header.h"
+#include "scr/pictures/picture_shape.h"
 
 namespace {
 
@@ -45,5 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     if (!gelmo::ClaimFits(*claim, UINT32_MAX, UINT64_MAX) && !claim->emptySide && !claim->unread) std::abort();
   }
+  const gelmo::PictureShape shape = gelmo::ShapeOfPicture(bytes);
+  const gelmo::PictureShape claimed = claim && !claim->emptySide ? gelmo::ShapeOf(claim->widest, claim->tallest)
+                                                                 : gelmo::PictureShape::kUnknown;
+  if ((shape == gelmo::PictureShape::kUnknown) != (claimed == gelmo::PictureShape::kUnknown)) std::abort();
   return 0;
 }

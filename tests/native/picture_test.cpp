@@ -1,7 +1,7 @@
-// The size picture files claim in their headers and the pictures'
-// orientation and date taken, read from made-up bytes, the orientation applied, and the
-// pictures' reduction to the size the saver shows them at, and the records
-// of the kept pictures.
+// The size picture files claim in their headers, the pictures' orientation,
+// date taken and the shape they show in, read from made-up bytes, the
+// orientation applied, the pictures' reduction to the size the saver shows
+// them at, and the records of the kept pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "scr/pictures/picture_header.h"
 #include "scr/pictures/picture_orientation.h"
 #include "scr/pictures/picture_reduction.h"
+#include "scr/pictures/picture_shape.h"
 
 namespace gelmo {
 namespace {
@@ -570,6 +571,26 @@ TEST(PictureHeader, CutShortHeadersClaimNothing) {
 Bytes Labelled(int i) {
   const int b = 10 * i;
   return {std::uint8_t(b + 1), std::uint8_t(b + 2), std::uint8_t(b + 3), std::uint8_t(200 + i)};
+}
+
+// The shape a picture shows in upright, from its headers alone: a photo
+// stored on its side, with the tag that turns it, is as tall as it shows.
+TEST(PictureShape, TheClaimedSidesAsTheOrientationTurnsThem) {
+  auto shape = [](const Bytes& bytes) {
+    MemoryPictureBytes source(bytes.data(), bytes.size());
+    return ShapeOfPicture(source);
+  };
+  const Bytes soi{0xFF, 0xD8};
+  EXPECT_EQ(shape(Png(640, 480)), PictureShape::kWide);
+  EXPECT_EQ(shape(Png(480, 640)), PictureShape::kTall);
+  EXPECT_EQ(shape(Jpeg(3024, 2016)), PictureShape::kWide);
+  EXPECT_EQ(shape(soi + ExifSaying(6) + From(Jpeg(3024, 2016), 2)), PictureShape::kTall) << "turned a quarter";
+  EXPECT_EQ(shape(soi + ExifSaying(3) + From(Jpeg(3024, 2016), 2)), PictureShape::kWide) << "turned a half";
+  EXPECT_EQ(shape(Png(500, 500)), PictureShape::kUnknown) << "square";
+  EXPECT_EQ(shape(Png(0, 480)), PictureShape::kUnknown) << "a side of 0";
+  EXPECT_EQ(shape(Text("not a picture")), PictureShape::kUnknown);
+  EXPECT_EQ(ShapeOf(960, 1080), PictureShape::kTall) << "a portrait monitor";
+  EXPECT_EQ(ShapeOf(0, 1080), PictureShape::kUnknown);
 }
 
 TEST(PictureOrientation, OrientTurnsThePictureUpright) {

@@ -1,8 +1,8 @@
 // The order of a folder's pictures: rounds without repeats, a new round not
 // starting where the last ended, pictures joining while the folder is being
-// listed, and unreadable ones leaving; a round kept from run to run; what a
-// monitor showed, to step back through; the list of pictures the user has
-// hidden for good.
+// listed, and unreadable ones leaving; monitors preferring pictures of their
+// own shape; a round kept from run to run; what a monitor showed, to step
+// back through; the list of pictures the user has hidden for good.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,6 +86,42 @@ TEST(SlideOrder, MonitorsInTurnGetPicturesNoMonitorShowsEachOnceARound) {
   EXPECT_NE(showing[0], showing[1]);
   EXPECT_EQ(order.Next(showing), std::nullopt);
   EXPECT_TRUE(order.Next().has_value()) << "every monitor still gets one, shown twice";
+}
+
+// A wide monitor and a tall one changing in turn, each preferring pictures
+// of its own shape ("w..." wide, "t..." tall): each gets one of its shape
+// whenever the round has one left that no monitor shows, any other one only
+// then; the rounds still hold each picture once, none on both monitors.
+TEST(SlideOrder, AMonitorGetsPicturesOfItsShapeWhileTheRoundHasThem) {
+  constexpr std::size_t kPictures = 8;
+  for (std::size_t tall : {0u, 2u, 4u, 7u})
+    for (std::uint32_t seed = 0; seed < 50; ++seed) {
+      SlideOrder order(seed);
+      std::vector<std::string> folder;
+      for (std::size_t i = 0; i < kPictures; ++i) folder.push_back((i < tall ? "t" : "w") + std::to_string(i));
+      for (const std::string& p : folder) order.Add(p);
+      std::vector<std::string> showing(2);
+      std::set<std::string> round;  // given in the round in progress
+      for (std::size_t turn = 0; turn < 6 * kPictures; ++turn) {
+        const char shape = turn % 2 ? 't' : 'w';
+        if (round.size() == kPictures) round.clear();
+        const bool oneLeft = std::any_of(folder.begin(), folder.end(), [&](const std::string& p) {
+          return p[0] == shape && !round.count(p) && std::count(showing.begin(), showing.end(), p) == 0;
+        });
+        const std::string p = order.Next(showing, [&](const std::string& q) { return q[0] == shape; }).value();
+        EXPECT_EQ(std::count(showing.begin(), showing.end(), p), 0) << p << " is on a monitor, seed " << seed;
+        EXPECT_EQ(p[0] == shape, oneLeft) << p << " for the '" << shape << "' monitor, " << tall << " tall, seed "
+                                          << seed;
+        EXPECT_TRUE(round.insert(p).second) << p << " twice in a round, " << tall << " tall, seed " << seed;
+        showing[turn % 2] = p;
+      }
+    }
+  // The preference is asked of as few as it takes: one, where every one suits.
+  SlideOrder order(5);
+  for (int i = 0; i < 1000; ++i) order.Add(std::to_string(i));
+  int asked = 0;
+  EXPECT_TRUE(order.Next({}, [&](const std::string&) { return ++asked > 0; }).has_value());
+  EXPECT_EQ(asked, 1);
 }
 
 // Runs of any length, each keeping its round for the next: every picture
