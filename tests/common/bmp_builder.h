@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "renderer/bmp_reader.h"
+
 namespace gelmo::testing {
 
 struct BmpLayout {
@@ -81,6 +83,17 @@ std::vector<std::uint8_t> Bmp32(BmpLayout s, ColourFn colour) {
     for (std::int32_t x = 0; x < s.width; ++x)
       for (int shift : {0, 8, 16, 24}) b.push_back((colour(x, y) >> shift) & 0xFF);
   return b;
+}
+
+// The same pixels of one colour as ReadHandOffBitmap32 gives them.
+inline BmpImage Bmp32Image(const BmpLayout& s, std::uint32_t argb) {
+  BmpImage image;
+  image.width = s.width;
+  image.height = s.height;
+  image.dimensionsRead = true;
+  for (std::int32_t i = 0; i < s.width * s.height; ++i)
+    for (int shift : {0, 8, 16, 24}) image.pixels.push_back((argb >> shift) & 0xFF);
+  return image;
 }
 
 }  // namespace gelmo::testing
