@@ -479,7 +479,7 @@ int RendererMain(HINSTANCE instance) {
 
   if (!InitScene()) return 0;
   if (HasSwitchWord(arguments, kPicturePerMonitorSwitch)) LoadMonitorSheets(g_monitorViewports.size());
-  g_clockReading.wait();  // read meanwhile: the clocks show from the first frame
+  if (g_clockReading.valid()) g_clockReading.wait();  // read meanwhile: the clocks show from the first frame
   AdvanceClocks();
   // The saver may let go of what it handed over (a capture of the desktop).
   if (HWND saver = FindWindowW(nullptr, forms::Wide(kSaverCaption).c_str()))

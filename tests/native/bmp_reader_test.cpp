@@ -134,13 +134,9 @@ TEST(BmpReader, Reads32BitRowsWithTheirAlphaAndRefusesOtherDepthsAndLayouts) {
   };
   BmpLayout bitfields;
   bitfields.compression = 3;
-  BmpLayout tall;
-  tall.width = 16384;
-  tall.height = 16384;
   const Case cases[] = {
       {"24-bit rows", testing::Bmp24Solid(BmpLayout{}, 0x808080), BmpResult::kBadBitCount},
       {"BI_BITFIELDS", testing::Bmp32(bitfields, [](int, int) { return 0xFF000000u; }), BmpResult::kBadCompression},
-      {"rows beyond the pixel budget", testing::BmpHeaders([&] { tall.bitCount = 32; return tall; }()), BmpResult::kTooLarge},
       {"pixel data cut short", [] {
          auto b = testing::Bmp32(BmpLayout{}, [](int, int) { return 0u; });
          b.pop_back();

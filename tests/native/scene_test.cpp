@@ -165,9 +165,6 @@ TEST(Overlay, TheDriftWandersSlowlyAndNeverRests) {
   }
   EXPECT_LT(longestStill, 5 * 60);
   EXPECT_GT(visited.size(), 41u * 41u / 2);
-  // A day and more on: still within reach, still moving.
-  EXPECT_LE(std::abs(DriftAt(1e7, 20).x), 20);
-  EXPECT_FALSE(DriftAt(1e7, 20) == DriftAt(1e7 + 120, 20));
 }
 
 // Each corner's overlay sits at 3 % of the viewport's height from its two

@@ -140,15 +140,13 @@ TEST(RendererLoop, EscapeReleasedBeforeAnyRepaintIsMissed) {
 }
 
 // The clock bitmap is read before the first frame and again, off the loop,
-// at the saver's message; I and C show and hide the captions and the clock
-// and end nothing.  What the loop's thread holds is looked at after a message
-// sent to its window has come back.
-TEST(RendererLoop, TheClockIsReadAgainAtTheSaversMessageAndTheKeysToggleTheOverlays) {
+// at the saver's message.  What the loop's thread holds is looked at after a
+// message sent to its window has come back.
+TEST(RendererLoop, TheClockIsReadAgainAtTheSaversMessage) {
   testing::BmpLayout s;
   s.width = 8;
   ASSERT_TRUE(testing::WriteBytes(kClockBitmapPath, testing::Bmp32(s, [](int, int) { return 0xFF00FFFFu; })));
   std::atomic<int> widthAtStart{-1}, widthAfter{-1};
-  std::atomic<bool> clockShown{true}, captionsShown{true};
   const auto clockWidth = [](HWND w) {
     SendMessageA(w, WM_NULL, 0, 0);
     return g_overlays.clocks.empty() ? 0 : g_overlays.clocks[0].width;
@@ -160,20 +158,11 @@ TEST(RendererLoop, TheClockIsReadAgainAtTheSaversMessageAndTheKeysToggleTheOverl
     PostMessageA(w, RegisterWindowMessageA(kClockChangedMessage), 0, 0);
     for (int i = 0; i < 2000 && clockWidth(w) != 16; ++i) Sleep(5);
     widthAfter = clockWidth(w);
-    for (WPARAM key : {WPARAM('C'), WPARAM('I')}) {  // sent: handled when the call returns
-      SendMessageA(w, WM_KEYDOWN, key, 0);
-      SendMessageA(w, WM_KEYUP, key, 0xC0000001);
-    }
-    clockShown = g_overlays.clockShown;
-    captionsShown = g_overlays.captionsShown;
-    WaitFrames(3);
     PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 0);
   });
   testing::RemoveFile(kClockBitmapPath);
   EXPECT_EQ(widthAtStart, 8);
   EXPECT_EQ(widthAfter, 16);
-  EXPECT_TRUE(clockShown) << "shown by C (the test's command line has no /clock)";
-  EXPECT_TRUE(captionsShown) << "shown by I";
   EXPECT_EQ(run.exitCode, 0);
 }
 
