@@ -489,6 +489,7 @@ int RendererMain(HINSTANCE instance) {
     // The first change's texture memory, made now and not in a frame of it.
     g_nextSheetTexture.Create(kSheetBitmapPath);
     AllocateLevelsLike(g_sheetTexture, g_nextSheetTexture);
+    PrepareFade();
   }
   g_running = 1;
 

@@ -352,6 +352,14 @@ void DrawOverlays(std::size_t index, int width, int height, const OverlayTexture
 
 }  // namespace
 
+void PrepareFade() {
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glViewport(0, 0, 1, 1);
+  DrawLayers(g_sheetTexture, 0.5f);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
 void DrawScene() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawLayers(g_sheetTexture, g_sheetFade);

@@ -139,6 +139,11 @@ bool InitScene();
 // whose bitmap cannot be read shows the first monitor's picture until its
 // first change.  Each with its caption (MonitorBitmapPath of the first's).
 void LoadMonitorSheets(std::size_t monitors);
+// Draws a fade of the sheet from g_sheetTexture to g_nextSheetTexture into
+// one pixel of the back buffer, which the next frame clears: a driver builds
+// the code for a state when it first draws with it (a software GL compiles
+// it), and the first change's fade would otherwise wait for that.
+void PrepareFade();
 // Called when the frame loop ends and when Escape is seen; nothing to undo.
 void ShutdownScene();
 // Draws one whole frame into the back buffer, the overlays over the client
