@@ -7,7 +7,11 @@
 //   renderer_bench.exe preview SECONDS [WINESERVER-PID]
 // Installed as the renderer beside the saver (scripts/bench-pictures), it is
 // started without arguments: GELMO_BENCH_SECONDS then gives the time and
-// GELMO_BENCH_REPORT the file the report goes to.
+// GELMO_BENCH_REPORT the file the report goes to.  Run alone, it can send the
+// renderer the saver's messages of a slide show itself: GELMO_BENCH_CHANGES,
+// seconds after the first frame at which the next picture is made ready (its
+// change follows a second later), and GELMO_BENCH_CLOCKS, seconds at which the
+// clock bitmaps are said to be new.
 // The renderer's window procedure is wrapped as the window is created (a CBT
 // hook that is removed at once), and a frame is counted at every repaint that
 // drew one.  No hook stays installed: under Wine every message taken with a
@@ -69,10 +73,10 @@ double WineserverCpuSeconds() {
 }
 
 // The saver's changes of picture: every frame's length is kept, to compare
-// those during a change (until kChangeSeconds after the saver's message) with
-// the median.
+// those during a change (from the picture's being made ready, and until
+// kChangeSeconds after the change's message) with the median.
 constexpr double kChangeSeconds = 3.0;
-UINT g_nextPictureMessage = 0;
+UINT g_nextPictureMessage = 0, g_pictureReadyMessage = 0;
 LONGLONG g_previousFrame = 0, g_changeAsked = 0;
 int g_changes = 0;
 std::vector<double> g_frameMs;
@@ -116,12 +120,37 @@ void PressKeysInTime(HWND window, LONGLONG now) {
   }
 }
 
+// The saver's messages sent by the bench itself, in time order.
+struct TimedMessage {
+  double at;  // seconds after the first frame
+  UINT message;
+};
+std::vector<TimedMessage> g_timedMessages;
+std::size_t g_messagesPosted = 0;
+void PostMessagesInTime(HWND window, LONGLONG now) {
+  while (g_messagesPosted < g_timedMessages.size() &&
+         double(now - g_firstFrame) / double(g_frequency) >= g_timedMessages[g_messagesPosted].at)
+    PostMessageA(window, g_timedMessages[g_messagesPosted++].message, 0, 0);
+}
+
+// Seconds listed in an environment variable, blank-separated.
+std::vector<double> TimesIn(const char* variable) {
+  std::vector<double> times;
+  if (const char* text = std::getenv(variable))
+    for (char* end = nullptr;; text = end) {
+      const double at = std::strtod(text, &end);
+      if (end == text) break;
+      times.push_back(at);
+    }
+  return times;
+}
+
 LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == g_nextPictureMessage && g_frames > 0) {
+  if ((message == g_nextPictureMessage || message == g_pictureReadyMessage) && g_frames > 0) {
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
     g_changeAsked = counter.QuadPart;
-    ++g_changes;
+    if (message == g_nextPictureMessage) ++g_changes;
   }
   const LRESULT result = gelmo::RendererWndProc(window, message, wParam, lParam);
   // A repaint of the running loop sets a new g_time; the ones before the loop
@@ -133,6 +162,7 @@ LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   const LONGLONG now = counter.QuadPart;
   if (g_frames > 0 && g_lastFrame == 0) CountFrameLength(now);
   if (g_frames > 0) PressKeysInTime(window, now);
+  if (g_frames > 0) PostMessagesInTime(window, now);
   if (g_frames++ == 0) {
     g_previousFrame = now;
     g_firstFrame = now;
@@ -207,13 +237,17 @@ int PreviewMain() {
 int main(int argc, char** argv) {
   if (const char* seconds = std::getenv("GELMO_BENCH_SECONDS")) g_seconds = std::atof(seconds);
   if (const char* report = std::getenv("GELMO_BENCH_REPORT")) std::freopen(report, "w", stdout);
-  if (const char* keys = std::getenv("GELMO_BENCH_KEYS"))
-    for (char* end = nullptr;; keys = end) {
-      const double at = std::strtod(keys, &end);
-      if (end == keys) break;
-      g_keyTimes.push_back(at);
-    }
+  g_keyTimes = TimesIn("GELMO_BENCH_KEYS");
   g_nextPictureMessage = RegisterWindowMessageA(gelmo::kNextPictureMessage);
+  g_pictureReadyMessage = RegisterWindowMessageA(gelmo::kPictureReadyMessage);
+  for (double at : TimesIn("GELMO_BENCH_CHANGES")) {
+    g_timedMessages.push_back({at, g_pictureReadyMessage});
+    g_timedMessages.push_back({at + 1.0, g_nextPictureMessage});
+  }
+  for (double at : TimesIn("GELMO_BENCH_CLOCKS"))
+    g_timedMessages.push_back({at, RegisterWindowMessageA(gelmo::kClockChangedMessage)});
+  std::stable_sort(g_timedMessages.begin(), g_timedMessages.end(),
+                   [](const TimedMessage& a, const TimedMessage& b) { return a.at < b.at; });
   const bool preview = argc > 1 && !std::strcmp(argv[1], "preview");
   if (preview) --argc, ++argv;
   if (argc > 1 && argv[1][0] != '/') g_seconds = std::atof(argv[1]);

@@ -33,6 +33,7 @@ void BitmapTexture::Release() {
     glDeleteTextures(1, &id);
   }
   textureId = 0;
+  hasPicture = false;
 }
 
 bool BitmapTexture::LoadBitmap(const char* path) {
@@ -50,6 +51,7 @@ bool BitmapTexture::LoadBitmap(const char* path) {
     if (result != BmpResult::kOk) return false;
   }  // the file is closed before the upload
   Upload(image);
+  hasPicture = true;
   return true;
 }
 
@@ -58,6 +60,7 @@ void BitmapTexture::LoadPixels(const char* name, const BmpImage& image) {
   width = image.width;
   height = image.height;
   Upload(image);
+  hasPicture = true;
 }
 
 void BitmapTexture::Upload(const BmpImage& image) {

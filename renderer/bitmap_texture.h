@@ -36,6 +36,9 @@ class BitmapTexture {
   // biWidth and biHeight of the bitmap last read.
   std::int32_t width = 0;
   std::int32_t height = 0;
+  // The texture holds a picture of width x height (false from Create until
+  // one is wholly read).
+  bool hasPicture = false;
 
  private:
   // The bound texture's mipmap chain from the image's rows.

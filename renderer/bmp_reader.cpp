@@ -54,7 +54,8 @@ const char* BmpResultName(BmpResult result) {
     case BmpResult::kBadWidth: return "bad width";
     case BmpResult::kBadHeight: return "bad height";
     case BmpResult::kTooLarge: return "too large";
-    case BmpResult::kBadBitCount: return "not 24 bits per pixel";
+    case BmpResult::kBadBitCount: return "bits per pixel not the reader's";
+    case BmpResult::kBadCompression: return "not BI_RGB";
     case BmpResult::kShortImageSize: return "image size too small";
     case BmpResult::kShortPixelData: return "short pixel data";
     case BmpResult::kNoMemory: return "no memory";
@@ -67,7 +68,10 @@ std::uint64_t PaddedRowBytes(std::uint32_t bitsPerPixel, std::int64_t width) {
   return (std::uint64_t{bitsPerPixel} * static_cast<std::uint64_t>(width) + 31) / 32 * 4;
 }
 
-BmpResult ReadHandOffBitmap(ByteSource& file, BmpImage& image) {
+namespace {
+
+// Both readers: `bits` per pixel, uncompressed.
+BmpResult ReadRows(ByteSource& file, BmpImage& image, std::uint16_t bits) {
   std::uint8_t fileHeader[kFileHeaderBytes];
   if (file.Read(fileHeader, sizeof fileHeader) != sizeof fileHeader)
     return BmpResult::kShortFileHeader;
@@ -89,10 +93,13 @@ BmpResult ReadHandOffBitmap(ByteSource& file, BmpImage& image) {
   if (image.height <= 0) return BmpResult::kBadHeight;
   if (image.width > kMaxBitmapSide || image.height > kMaxBitmapSide) return BmpResult::kTooLarge;
 
-  // The upload always takes 24-bit rows, so that is what the file must hold:
-  // rows of any other depth would be shown as diagonal stripes.
-  if (U16(&header[14]) != 24) return BmpResult::kBadBitCount;
-  const std::uint64_t rowsNeed = std::uint64_t(image.height) * PaddedRowBytes(24, image.width);
+  // The upload takes rows of the reader's depth, so that is what the file
+  // must hold: rows of any other depth would be shown as diagonal stripes.
+  if (U16(&header[14]) != bits) return BmpResult::kBadBitCount;
+  // 32-bit rows may be BI_BITFIELDS, their channels in any order the masks
+  // say; only BI_RGB's blue-green-red-alpha is taken.
+  if (bits == 32 && U32(&header[16]) != 0) return BmpResult::kBadCompression;
+  const std::uint64_t rowsNeed = std::uint64_t(image.height) * PaddedRowBytes(bits, image.width);
   if (rowsNeed > kMaxPixelBytes) return BmpResult::kTooLarge;
   const std::uint64_t declared = U32(&header[20]);  // biSizeImage; 0: computed, that is rowsNeed
   if (declared != 0 && declared < rowsNeed) return BmpResult::kShortImageSize;
@@ -100,5 +107,11 @@ BmpResult ReadHandOffBitmap(ByteSource& file, BmpImage& image) {
   // The file position is bfOffBits now: the header area ended there.
   return ReadExactly(file, image.pixels, rowsNeed, BmpResult::kShortPixelData);
 }
+
+}  // namespace
+
+BmpResult ReadHandOffBitmap(ByteSource& file, BmpImage& image) { return ReadRows(file, image, 24); }
+
+BmpResult ReadHandOffBitmap32(ByteSource& file, BmpImage& image) { return ReadRows(file, image, 32); }
 
 }  // namespace gelmo

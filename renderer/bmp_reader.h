@@ -1,5 +1,7 @@
-// Reader of the hand-off bitmaps: 24-bit uncompressed Windows BMP files with a
-// 14-byte file header and a BITMAPINFOHEADER, rows bottom first.
+// Reader of the hand-off bitmaps: uncompressed Windows BMP files with a
+// 14-byte file header and a BITMAPINFOHEADER (or a later, longer one), rows
+// bottom first; 24-bit for the pictures, 32-bit with alpha for the captions
+// and the clock.
 #pragma once
 
 #include <cstddef>
@@ -41,7 +43,8 @@ enum class BmpResult {
   kBadWidth,          // biWidth <= 0
   kBadHeight,         // biHeight <= 0 (top-down and empty pictures)
   kTooLarge,          // beyond kMaxBitmapSide or kMaxPixelBytes
-  kBadBitCount,       // biBitCount other than 24
+  kBadBitCount,       // biBitCount other than the reader's (24, or 32)
+  kBadCompression,    // 32-bit rows that are not BI_RGB (their channels in another order)
   kShortImageSize,    // biSizeImage, when not 0, below what the rows need
   kShortPixelData,    // the file ends before the rows do
   kNoMemory,
@@ -61,7 +64,8 @@ struct BmpImage {
   std::int32_t height = 0;
   bool dimensionsRead = false;
   // height rows of width blue-green-red pixels, each row padded to 4 bytes,
-  // bottom row first: exactly height * PaddedRowBytes(24, width) bytes.
+  // bottom row first: exactly height * PaddedRowBytes(24, width) bytes.  From
+  // ReadHandOffBitmap32, blue-green-red-alpha pixels, height * width * 4 bytes.
   std::vector<std::uint8_t> pixels;
 };
 
@@ -71,5 +75,9 @@ std::uint64_t PaddedRowBytes(std::uint32_t bitsPerPixel, std::int64_t width);
 // Reads a whole hand-off bitmap.  Never reads outside the bytes taken from the
 // file and, on kOk, hands back as many pixel bytes as the rows need.
 BmpResult ReadHandOffBitmap(ByteSource& file, BmpImage& image);
+// The same for a 32-bit BI_RGB bitmap, its pixels blue-green-red-alpha (the
+// alpha not multiplied in): the caption and clock bitmaps.  The same checks
+// and limits.
+BmpResult ReadHandOffBitmap32(ByteSource& file, BmpImage& image);
 
 }  // namespace gelmo

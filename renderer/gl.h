@@ -20,6 +20,9 @@
 #ifndef GL_BGR_EXT
 #define GL_BGR_EXT 0x80E0
 #endif
+#ifndef GL_BGRA_EXT
+#define GL_BGRA_EXT 0x80E1
+#endif
 
 // ARB_multitexture and ARB_texture_env_combine (core since 1.3), asked for
 // by name where the context has them.

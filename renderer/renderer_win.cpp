@@ -11,6 +11,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,7 @@ std::vector<Viewport> g_monitorViewports;
 bool g_swapIntervalGranted = false;
 UINT g_nextPictureMessage = 0;  // registered kNextPictureMessage
 UINT g_pictureReadyMessage = 0;  // registered kPictureReadyMessage
+UINT g_clockChangedMessage = 0;  // registered kClockChangedMessage
 bool g_slideShow = false;       // the saver changes the sheet's picture: the keys steer it
 
 // A change of a sheet's picture, from the saver's message to the end of the
@@ -51,11 +53,16 @@ bool g_slideShow = false;       // the saver changes the sheet's picture: the ke
 // made ready ahead is read and uploaded at once and held until its change
 // comes, which then only fades it in.  One change at a time: with a picture
 // per monitor, a monitor's message that comes during another's change waits
-// its turn, and a picture held ahead gives way to it.
+// its turn, and a picture held ahead gives way to it.  The picture's caption
+// is read with it (the saver writes it first) and changes with it.
+struct NextPicture {
+  ReadBitmap sheet;
+  BmpImage caption;  // empty: none
+};
 struct PictureChange {
   static constexpr double kFadeSeconds = 1.5;
   static constexpr std::size_t kPixelsPerFrame = 256 * 1024;
-  std::future<std::vector<MipLevel>> reading;
+  std::future<NextPicture> reading;
   StagedTexture upload;
   double fadeStart = -1;             // g_time the fade began at; negative before
   bool held = false;                 // read ahead: the fade waits for the change
@@ -72,8 +79,12 @@ bool ChangeInProgress() {
 void ReadNextPicture(std::size_t monitor, bool held) {
   g_changingMonitor = monitor;
   g_change.held = held;
-  g_change.reading = std::async(std::launch::async, [path = MonitorBitmapPath(HandOffPath(kSheetBitmapPath), monitor)] {
-    return ReadBitmapChain(path).levels;
+  g_change.reading = std::async(std::launch::async, [sheet = MonitorBitmapPath(HandOffPath(kSheetBitmapPath), monitor),
+                                                      caption = MonitorBitmapPath(HandOffPath(kCaptionBitmapPath), monitor)] {
+    NextPicture next;
+    next.caption = ReadOverlayBitmap(caption);
+    next.sheet = ReadBitmapChain(sheet);
+    return next;
   });
 }
 
@@ -95,21 +106,28 @@ void BeginPictureChange(std::size_t monitor) {
 
 // One frame's step of a change in progress, before the frame is drawn.
 void AdvancePictureChange() {
+  bool read = false;
   if (g_change.reading.valid() &&
       g_change.reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-    std::vector<MipLevel> levels = g_change.reading.get();
-    if (!levels.empty()) {
+    NextPicture next = g_change.reading.get();
+    if (next.sheet.ok && !next.sheet.levels.empty()) {
       // The spare texture is used again, and where the new picture has its
-      // size, its memory too.
+      // size, its memory too.  The bitmap's own size gives the sheet its
+      // shape (the levels are the powers of two around it).
       if (g_nextSheetTexture.textureId == 0) g_nextSheetTexture.Create(kSheetBitmapPath);
-      g_nextSheetTexture.width = levels.front().width;
-      g_nextSheetTexture.height = levels.front().height;
-      g_change.upload.Start(std::move(levels));
+      g_nextSheetTexture.width = next.sheet.width;
+      g_nextSheetTexture.height = next.sheet.height;
+      g_nextSheetTexture.hasPicture = true;  // drawn only once wholly uploaded
+      // The caption goes up in this frame, the picture from the next one on,
+      // so that no frame takes both.
+      g_overlays.nextCaption.Upload(next.caption);
+      g_change.upload.Start(std::move(next.sheet.levels));
+      read = true;
     } else {
       g_change.held = false;  // unreadable: its change reads it again
     }
   }
-  if (g_change.upload.Started()) {
+  if (g_change.upload.Started() && !read) {
     g_nextSheetTexture.Bind();
     if (g_change.upload.UploadSome(PictureChange::kPixelsPerFrame)) {
       g_change.upload.Clear();
@@ -122,10 +140,18 @@ void AdvancePictureChange() {
   if (g_change.fadeStart >= 0) {
     g_sheetFade = static_cast<float>((g_time - g_change.fadeStart) / PictureChange::kFadeSeconds);
     if (g_sheetFade >= 1.0f) {  // the new picture is the monitor's now
+      // The captions of the viewports it faded in on stay in their new
+      // corners (counted before the swap, which may give the monitor a
+      // picture of its own where it showed the first's).
+      for (std::size_t i = 0; i < g_overlays.captionChanges.size(); ++i)
+        if (FadesWithChange(i)) ++g_overlays.captionChanges[i];
       BitmapTexture& sheet = MonitorSheetTexture(g_changingMonitor);
       std::swap(sheet.textureId, g_nextSheetTexture.textureId);
       std::swap(sheet.width, g_nextSheetTexture.width);
       std::swap(sheet.height, g_nextSheetTexture.height);
+      std::swap(sheet.hasPicture, g_nextSheetTexture.hasPicture);
+      if (g_changingMonitor < g_overlays.captions.size())
+        g_overlays.captions[g_changingMonitor].Swap(g_overlays.nextCaption);
       g_sheetFade = 0.0f;
       g_change.fadeStart = -1;
     }
@@ -140,6 +166,44 @@ void AdvancePictureChange() {
   } else if (g_change.ready) {
     ReadNextPicture(*g_change.ready, true);
     g_change.ready.reset();
+  }
+}
+
+// The clocks: one per viewport in fill mode, one outside it.  The saver
+// rewrites their bitmaps at each minute and says so; they are read on a
+// thread of their own, so that no frame waits for the files, and taken in
+// by the frame loop.
+std::future<std::vector<BmpImage>> g_clockReading;
+bool g_clockAgain = false;  // a newer minute came during the reading
+
+void ReadClocks() {
+  if (g_clockReading.valid()) {
+    g_clockAgain = true;
+    return;
+  }
+  std::vector<std::string> paths;
+  for (std::size_t i = 0; i < std::max<std::size_t>(1, g_monitorViewports.size()); ++i)
+    paths.push_back(MonitorBitmapPath(HandOffPath(kClockBitmapPath), i));
+  g_clockReading = std::async(std::launch::async, [paths = std::move(paths)] {
+    std::vector<BmpImage> clocks;
+    for (const std::string& path : paths) clocks.push_back(ReadOverlayBitmap(path));
+    return clocks;
+  });
+}
+
+// One frame's step: the clocks read, if they are, go up in it.  Not while a
+// picture goes up a part a frame: the clocks wait those few frames, so that
+// no frame takes both.
+void AdvanceClocks() {
+  if (!g_clockReading.valid() || g_change.upload.Started() ||
+      g_clockReading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    return;
+  const std::vector<BmpImage> clocks = g_clockReading.get();
+  g_overlays.clocks.resize(clocks.size());
+  for (std::size_t i = 0; i < clocks.size(); ++i) g_overlays.clocks[i].Upload(clocks[i]);
+  if (g_clockAgain) {
+    g_clockAgain = false;
+    ReadClocks();
   }
 }
 
@@ -248,6 +312,7 @@ void Repaint(HWND window) {
     return;
   }
   AdvancePictureChange();
+  AdvanceClocks();
   if (g_monitorViewports.empty())
     DrawScene();
   else
@@ -322,6 +387,13 @@ LRESULT CALLBACK RendererWndProc(HWND window, UINT message, WPARAM wParam, LPARA
       return 0;
     case WM_KEYDOWN:
       g_keyDown[wParam & 0xFF] = 1;
+      // I shows or hides the captions, C the clock: the renderer's own keys,
+      // told to no one, and a key held down toggles once.
+      if (wParam == 'I' || wParam == 'C') {
+        bool& shown = wParam == 'I' ? g_overlays.captionsShown : g_overlays.clockShown;
+        if (!(lParam & (1 << 30))) shown = !shown;
+        return 0;
+      }
       // A key held down steers once.  Every other key goes on to the system:
       // a media key comes back as WM_APPCOMMAND, the volume keys reach the
       // system's volume.
@@ -340,6 +412,10 @@ LRESULT CALLBACK RendererWndProc(HWND window, UINT message, WPARAM wParam, LPARA
       g_keyDown[wParam & 0xFF] = 0;
       return 0;
     default:
+      if (message == g_clockChangedMessage && message != 0) {
+        ReadClocks();
+        return 0;
+      }
       if ((message == g_nextPictureMessage || message == g_pictureReadyMessage) && message != 0) {
         // With a picture per monitor the message names the monitor; else
         // any message is of the one sheet picture.
@@ -376,6 +452,10 @@ int RendererMain(HINSTANCE instance) {
   if (!RegisterClassA(&windowClass)) return 0;
   g_nextPictureMessage = RegisterWindowMessageA(kNextPictureMessage);
   g_pictureReadyMessage = RegisterWindowMessageA(kPictureReadyMessage);
+  g_clockChangedMessage = RegisterWindowMessageA(kClockChangedMessage);
+  g_keepProportions = HasSwitchWord(arguments, kKeepProportionsSwitch);
+  g_overlays.captionsShown = HasSwitchWord(arguments, kCaptionSwitch);
+  g_overlays.clockShown = HasSwitchWord(arguments, kClockSwitch);
 
   // A pop-up at CW_USEDEFAULT lands in the screen's top-left corner.  In fill
   // mode it covers every monitor, above every other window (the taskbar too).
@@ -386,6 +466,8 @@ int RendererMain(HINSTANCE instance) {
                                 instance, nullptr);
   if (!window) return 0;
   if (fill) g_monitorViewports = ViewportsFor(window);
+  g_overlays.captionChanges.assign(std::max<std::size_t>(1, g_monitorViewports.size()), 0);
+  ReadClocks();
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
 
@@ -397,6 +479,8 @@ int RendererMain(HINSTANCE instance) {
 
   if (!InitScene()) return 0;
   if (HasSwitchWord(arguments, kPicturePerMonitorSwitch)) LoadMonitorSheets(g_monitorViewports.size());
+  if (g_clockReading.valid()) g_clockReading.wait();  // read meanwhile: the clocks show from the first frame
+  AdvanceClocks();
   // The saver may let go of what it handed over (a capture of the desktop).
   if (HWND saver = FindWindowW(nullptr, forms::Wide(kSaverCaption).c_str()))
     PostMessageW(saver, RegisterWindowMessageW(forms::Wide(kPicturesReadMessage).c_str()), 0, 0);
@@ -405,6 +489,7 @@ int RendererMain(HINSTANCE instance) {
     // The first change's texture memory, made now and not in a frame of it.
     g_nextSheetTexture.Create(kSheetBitmapPath);
     AllocateLevelsLike(g_sheetTexture, g_nextSheetTexture);
+    PrepareFade();
   }
   g_running = 1;
 

@@ -23,9 +23,42 @@ float g_sheetFade = 0.0f;
 std::vector<std::unique_ptr<BitmapTexture>> g_monitorSheetTextures;
 std::size_t g_changingMonitor = 0;
 Multitexture g_multitexture;
+bool g_keepProportions = false;
+Overlays g_overlays;
 
 BitmapTexture& MonitorSheetTexture(std::size_t index) {
   return index == 0 || index > g_monitorSheetTextures.size() ? g_sheetTexture : *g_monitorSheetTextures[index - 1];
+}
+
+bool ShowsFirstPicture(std::size_t index) {
+  const BitmapTexture& own = MonitorSheetTexture(index);
+  return &own == &g_sheetTexture || own.textureId == 0;
+}
+
+bool FadesWithChange(std::size_t index) {
+  return index == g_changingMonitor || (g_changingMonitor == 0 && ShowsFirstPicture(index));
+}
+
+const OverlayTexture& MonitorCaption(std::size_t index) {
+  static const OverlayTexture kNone;
+  if (ShowsFirstPicture(index)) index = 0;
+  return index < g_overlays.captions.size() ? g_overlays.captions[index] : kNone;
+}
+
+SheetShape ShapeOfPicture(std::int32_t width, std::int32_t height) {
+  if (width <= 0 || height <= 0) return {};
+  if (width >= height) return {1.0f, static_cast<float>(double(height) / double(width))};
+  return {static_cast<float>(double(width) / double(height)), 1.0f};
+}
+
+SheetShape ShapeDuringFade(SheetShape from, SheetShape to, float fade) {
+  const float f = fade < 0.0f ? 0.0f : fade > 1.0f ? 1.0f : fade;
+  return {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
+}
+
+SheetShape ShapeOfSheet(const BitmapTexture& texture) {
+  if (!g_keepProportions || texture.textureId == 0 || !texture.hasPicture) return {};
+  return ShapeOfPicture(texture.width, texture.height);
 }
 
 bool ListsExtension(const char* list, const char* name) {
@@ -86,32 +119,40 @@ void Upload(BitmapTexture& texture, ReadBitmap read) {
   StagedTexture whole;
   whole.Start(std::move(read.levels));
   whole.UploadSome(SIZE_MAX);
+  texture.hasPicture = true;
 }
 
 std::future<ReadBitmap> g_backdropRead;
 std::future<ReadBitmap> g_sheetRead;
+std::future<BmpImage> g_captionRead;
 
 }  // namespace
 
 void ReadSceneBitmaps() {
   g_backdropRead = std::async(std::launch::async, ReadBitmapChain, HandOffPath(kBackdropBitmapPath));
   g_sheetRead = std::async(std::launch::async, ReadBitmapChain, HandOffPath(kSheetBitmapPath));
+  g_captionRead = std::async(std::launch::async, ReadOverlayBitmap, HandOffPath(kCaptionBitmapPath));
 }
 
 bool InitScene() {
   InitSceneView();
-  if (!g_backdropRead.valid() || !g_sheetRead.valid()) ReadSceneBitmaps();
+  if (!g_backdropRead.valid() || !g_sheetRead.valid() || !g_captionRead.valid()) ReadSceneBitmaps();
   Upload(g_backdropTexture, g_backdropRead.get());
   Upload(g_sheetTexture, g_sheetRead.get());
+  g_overlays.captions.resize(1);
+  g_overlays.captions[0].Upload(g_captionRead.get());
   return true;
 }
 
 void LoadMonitorSheets(std::size_t monitors) {
   g_monitorSheetTextures.clear();
+  g_overlays.captions.resize(1);
   for (std::size_t monitor = 1; monitor < monitors; ++monitor) {
     auto texture = std::make_unique<BitmapTexture>();
     if (!texture->LoadBitmap(MonitorBitmapPath(HandOffPath(kSheetBitmapPath), monitor).c_str())) texture->Release();
     g_monitorSheetTextures.push_back(std::move(texture));
+    g_overlays.captions.emplace_back().Upload(
+        ReadOverlayBitmap(MonitorBitmapPath(HandOffPath(kCaptionBitmapPath), monitor)));
   }
 }
 
@@ -141,9 +182,9 @@ double SecondsBetween(std::int64_t start, std::int64_t now, std::int64_t frequen
   return static_cast<double>(ticks / frequency) + static_cast<double>(ticks % frequency) / static_cast<double>(frequency);
 }
 
-SheetVertex SheetGridPoint(int r, int c) {
+SheetVertex SheetGridPoint(int r, int c, SheetShape shape) {
   const float h = g_heights[r][c];
-  return SheetVertex{static_cast<float>(r * 0.125 - 2.0), static_cast<float>(c * 0.125 - 2.0), h,
+  return SheetVertex{static_cast<float>((r * 0.125 - 2.0) * shape.x), static_cast<float>((c * 0.125 - 2.0) * shape.y), h,
                      static_cast<float>(r * 0.03125), static_cast<float>(c * 0.03125),
                      static_cast<float>(h + 0.7)};
 }
@@ -152,8 +193,8 @@ namespace {
 
 bool g_secondUnit = false;  // the sheet is drawn with both texture units
 
-void EmitGridPoint(int r, int c, float brightness) {
-  const SheetVertex v = SheetGridPoint(r, c);
+void EmitGridPoint(int r, int c, float brightness, SheetShape shape) {
+  const SheetVertex v = SheetGridPoint(r, c, shape);
   glColor4f(brightness, brightness, brightness, v.alpha);
   glTexCoord2f(v.s, v.t);
   if (g_secondUnit) g_multitexture.multiTexCoord2f(GL_TEXTURE1_ARB, v.s, v.t);
@@ -163,7 +204,7 @@ void EmitGridPoint(int r, int c, float brightness) {
 // The sheet with the old picture on the first texture unit and the new one
 // blended into it on the second by `fade`: each pixel old * (1 - fade) +
 // new * fade, with the vertex's alpha.
-void DrawSheetCrossfading(float fade) {
+void DrawSheetCrossfading(float fade, SheetShape shape) {
   g_multitexture.activeTexture(GL_TEXTURE1_ARB);
   glEnable(GL_TEXTURE_2D);
   g_nextSheetTexture.Bind();
@@ -181,7 +222,7 @@ void DrawSheetCrossfading(float fade) {
   const GLfloat share[4] = {0.0f, 0.0f, 0.0f, fade};
   glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, share);
   g_secondUnit = true;
-  DrawSheet(1.0f);
+  DrawSheet(1.0f, shape);
   g_secondUnit = false;
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glDisable(GL_TEXTURE_2D);
@@ -190,19 +231,19 @@ void DrawSheetCrossfading(float fade) {
 
 }  // namespace
 
-void DrawSheet(float brightness) {
+void DrawSheet(float brightness, SheetShape shape) {
   glBegin(GL_TRIANGLES);
   for (int a = 0; a < kSheetPoints - 1; ++a) {
     for (int i = 0; i < kSheetPoints - 1; ++i) {
       // Lower-left half, then upper-right half of the cell, sharing the
       // diagonal from (a + 1, i) to (a, i + 1); the two wind oppositely, so
       // face culling must stay off.
-      EmitGridPoint(a, i, brightness);
-      EmitGridPoint(a + 1, i, brightness);
-      EmitGridPoint(a, i + 1, brightness);
-      EmitGridPoint(a + 1, i, brightness);
-      EmitGridPoint(a, i + 1, brightness);
-      EmitGridPoint(a + 1, i + 1, brightness);
+      EmitGridPoint(a, i, brightness, shape);
+      EmitGridPoint(a + 1, i, brightness, shape);
+      EmitGridPoint(a, i + 1, brightness, shape);
+      EmitGridPoint(a + 1, i, brightness, shape);
+      EmitGridPoint(a, i + 1, brightness, shape);
+      EmitGridPoint(a + 1, i + 1, brightness, shape);
     }
   }
   glEnd();
@@ -250,44 +291,94 @@ void DrawLayers(const BitmapTexture& sheet, float sheetFade) {
   // A change of picture: with a the vertex alpha and f the fade, each pixel
   // is backdrop * (1 - a) + (old * (1 - f) + new * f) * a, a crossfade of the
   // pictures on the same waves.
+  // The sheet's shape changes with the fade from the old picture's to the new one's.
   const float fade = sheetFade < 1.0f ? sheetFade : 1.0f;
   if (sheetFade <= 0.0f || g_nextSheetTexture.textureId == 0) {
-    DrawSheet(1.0f);
+    DrawSheet(1.0f, ShapeOfSheet(sheet));
   } else if (g_multitexture.activeTexture) {
-    DrawSheetCrossfading(fade);
+    DrawSheetCrossfading(fade, ShapeDuringFade(ShapeOfSheet(sheet), ShapeOfSheet(g_nextSheetTexture), fade));
   } else {
     // The same sheet twice, the old picture darkened by the fade and the new
     // one, lit by it, added on top (exact only where the sheet is one layer).
-    DrawSheet(1.0f - fade);
+    const SheetShape shape = ShapeDuringFade(ShapeOfSheet(sheet), ShapeOfSheet(g_nextSheetTexture), fade);
+    DrawSheet(1.0f - fade, shape);
     g_nextSheetTexture.Bind();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    DrawSheet(fade);
+    DrawSheet(fade, shape);
   }
   glPopMatrix();
   glDisable(GL_BLEND);
 }
 
+// The overlays of viewport `index`, of width x height pixels, over what is
+// drawn in it: the caption of the picture it shows (`caption`), and during a
+// change (`fade` above 0) the old caption fading out at its corner as the new
+// one fades in at the next; and the viewport's clock.
+void DrawOverlays(std::size_t index, int width, int height, const OverlayTexture& caption, float fade) {
+  const OverlayTexture* clock =
+      g_overlays.clockShown && index < g_overlays.clocks.size() && g_overlays.clocks[index].HasBitmap()
+          ? &g_overlays.clocks[index]
+          : nullptr;
+  const bool fading = fade > 0.0f && g_nextSheetTexture.textureId != 0;
+  const bool captions = g_overlays.captionsShown && (caption.HasBitmap() || (fading && g_overlays.nextCaption.HasBitmap()));
+  if (!clock && !captions) return;
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0.0, width, 0.0, height == 0 ? 1 : height, -1.0, 1.0);  // one unit a pixel
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);  // the alpha is not multiplied in
+  const auto draw = [&](const OverlayTexture& overlay, Corner corner, float opacity) {
+    const PixelOffset at = PlaceInCorner(corner, overlay.width, overlay.height, width, height, g_time);
+    overlay.Draw(at.x, at.y, opacity);
+  };
+  if (captions) {
+    const unsigned changes = index < g_overlays.captionChanges.size() ? g_overlays.captionChanges[index] : 0;
+    const float f = fading ? (fade < 1.0f ? fade : 1.0f) : 0.0f;
+    draw(caption, CaptionCorner(changes), 1.0f - f);
+    if (fading) draw(g_overlays.nextCaption, CaptionCorner(changes + 1), f);
+  }
+  if (clock) draw(*clock, kClockCorner, 1.0f);
+  glDisable(GL_BLEND);
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+}
+
 }  // namespace
+
+void PrepareFade() {
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glViewport(0, 0, 1, 1);
+  DrawLayers(g_sheetTexture, 0.5f);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
 
 void DrawScene() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawLayers(g_sheetTexture, g_sheetFade);
+  DrawOverlays(0, g_clientWidth, g_clientHeight, MonitorCaption(0), g_sheetFade);
 }
 
 void DrawSceneInViewports(const std::vector<Viewport>& viewports) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (std::size_t i = 0; i < viewports.size(); ++i) {
     const Viewport& v = viewports[i];
-    const BitmapTexture& own = MonitorSheetTexture(i);
-    const bool shared = own.textureId == 0;  // shows the first monitor's picture
-    const bool changing = i == g_changingMonitor || (g_changingMonitor == 0 && shared);
+    const float fade = FadesWithChange(i) ? g_sheetFade : 0.0f;
     glViewport(v.x, v.y, v.width, v.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(FieldOfViewFor(v.width, v.height),
                    static_cast<double>(v.width) / static_cast<double>(v.height == 0 ? 1 : v.height), 1.0, 20.0);
     glMatrixMode(GL_MODELVIEW);
-    DrawLayers(shared ? g_sheetTexture : own, changing ? g_sheetFade : 0.0f);
+    DrawLayers(ShowsFirstPicture(i) ? g_sheetTexture : MonitorSheetTexture(i), fade);
+    DrawOverlays(i, v.width, v.height, MonitorCaption(i), fade);
   }
 }
 

@@ -7,10 +7,6 @@
 #include "renderer/gl.h"
 #include "scr/pictures/picture_reduction.h"
 
-#ifndef GL_BGRA_EXT
-#define GL_BGRA_EXT 0x80E1
-#endif
-
 namespace gelmo {
 namespace {
 

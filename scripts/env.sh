@@ -151,6 +151,15 @@ gelmo_end_programs() {
 # Unix path of the prefix's C:\ drive
 gelmo_drive_c() { printf '%s/drive_c' "$WINEPREFIX"; }
 
+# A 32-bit BMP of one colour, the form the saver hands the renderer a caption
+# or a clock in (BI_RGB, a BITMAPINFOHEADER, blue-green-red-alpha):
+#   gelmo_bmp32 FILE WIDTH HEIGHT BGRA     (BGRA: 8 hex digits, "00ff00ff" opaque green)
+gelmo_bmp32() {
+  perl -e 'my ($w, $h, $bgra) = @ARGV; my $rows = pack("H8", $bgra) x ($w * $h);
+    print pack("a2 V v v V V l l v v V V l l V V", "BM", 54 + length($rows), 0, 0, 54, 40, $w, $h, 1, 32, 0,
+               length($rows), 2835, 2835, 0, 0), $rows' "$2" "$3" "$4" >"$1"
+}
+
 # A PulseAudio server of the caller's own in DIR, with one null sink "cap"
 # whose monitor records in real time what is played into it (ALSA's file
 # device has no clock): the music's end-to-end checks and benchmark.  Sets

@@ -1,6 +1,7 @@
 // Whole frames of the scene read back from a real GL: the backdrop's tiling,
-// orientation and turn, the sheet's height-dependent alpha, and the untextured
-// look when the hand-off bitmaps are missing.
+// orientation and turn, the sheet's height-dependent alpha and shape, the
+// caption and clock over them, and the untextured look when the hand-off
+// bitmaps are missing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,8 +74,11 @@ class SceneFrame : public ::testing::Test {
     g_monitorSheetTextures.clear();
     g_changingMonitor = 0;
     g_multitexture = {};
+    g_keepProportions = false;
+    g_overlays = Overlays{};
     testing::RemoveFile(kBackdropBitmapPath);
     testing::RemoveFile(kSheetBitmapPath);
+    testing::RemoveFile(kCaptionBitmapPath);
     for (std::size_t monitor = 1; monitor < 4; ++monitor) testing::RemoveFile(MonitorBitmapPath(kSheetBitmapPath, monitor));
   }
 
@@ -121,6 +125,23 @@ class SceneFrame : public ::testing::Test {
 
   void ExpectBackdrop(float t);
 
+  // Where a sheet of that shape lands on the screen: the bounds of its grid
+  // points' projections.
+  struct Bounds { double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9; };
+  Bounds SheetBounds(float t, SheetShape shape = {}) const {
+    UpdateHeights(t);
+    Bounds b;
+    for (int r = 0; r < kSheetPoints; ++r)
+      for (int c = 0; c < kSheetPoints; ++c) {
+        const SheetVertex v = SheetGridPoint(r, c, shape);
+        double px, py;
+        ProjectSheetPoint(t, v.x, v.y, v.z, px, py);
+        b.left = std::min(b.left, px), b.right = std::max(b.right, px);
+        b.bottom = std::min(b.bottom, py), b.top = std::max(b.top, py);
+      }
+    return b;
+  }
+
   std::unique_ptr<testing::TestGlContext> context_;
   std::vector<std::uint8_t> frame_;
 };
@@ -128,16 +149,8 @@ class SceneFrame : public ::testing::Test {
 // Every backdrop pixel outside the sheet shows the texel that a 2 x 2 tiling of
 // the upright picture, turned clockwise by 8 degrees a second, puts there.
 void SceneFrame::ExpectBackdrop(float t) {
-  UpdateHeights(t);
-  double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
-  for (int r = 0; r < kSheetPoints; ++r)
-    for (int c = 0; c < kSheetPoints; ++c) {
-      const SheetVertex v = SheetGridPoint(r, c);
-      double px, py;
-      ProjectSheetPoint(t, v.x, v.y, v.z, px, py);
-      minX = std::min(minX, px), maxX = std::max(maxX, px);
-      minY = std::min(minY, py), maxY = std::max(maxY, py);
-    }
+  const Bounds sheet = SheetBounds(t);
+  const double minX = sheet.left, maxX = sheet.right, minY = sheet.bottom, maxY = sheet.top;
   const double f = 1 / std::tan(27.5 * kPi / 180), aspect = double(kWidth) / kHeight;
   const double turn = -8.0 * t * kPi / 180;
   int checked = 0, wrong = 0;
@@ -221,6 +234,127 @@ TEST_F(SceneFrame, AFadeShowsTheMixOfThePicturesOnEveryLayerOfTheSheet) {
                         << ": " << int(fading[i + c]) << " fading, " << int(frame_[i + c]) << " mixed";
     EXPECT_EQ(wrong, 0) << "t=" << t;
   }
+}
+
+// Kept proportions: a 16:9 picture's sheet covers the 16:9 area its grid
+// projects to, its longer side the square's; halfway through a fade to a 9:16
+// picture the sheet is halfway between their shapes; without the setting the
+// same picture spans the square sheet.
+TEST_F(SceneFrame, TheSheetCoversAnAreaOfItsPicturesProportions) {
+  testing::BmpLayout s;
+  ASSERT_TRUE(testing::WriteBytes(kBackdropBitmapPath, testing::Bmp24Solid(s, 0x000000)));
+  testing::BmpLayout wide, tall;
+  wide.width = tall.height = 64;
+  wide.height = tall.width = 36;
+  ASSERT_TRUE(testing::WriteBytes(kSheetBitmapPath, testing::Bmp24Solid(wide, 0xFF0000)));
+  g_keepProportions = true;
+  Init();
+  ASSERT_TRUE(testing::WriteBytes("gelmo-next-sheet.bmp", testing::Bmp24Solid(tall, 0x0000FF)));
+  ASSERT_TRUE(g_nextSheetTexture.LoadBitmap("gelmo-next-sheet.bmp"));
+  testing::RemoveFile("gelmo-next-sheet.bmp");
+  // The bounds of the lit pixels: the sheet over the black backdrop.
+  auto lit = [&] {
+    Bounds b;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Rgb p = At(x, y);
+        if (p.r + p.g + p.b < 40) continue;
+        b.left = std::min<double>(b.left, x), b.right = std::max<double>(b.right, x + 1);
+        b.bottom = std::min<double>(b.bottom, y), b.top = std::max<double>(b.top, y + 1);
+      }
+    return b;
+  };
+  struct Case { bool keep; float fade; SheetShape shape; const char* what; };
+  for (const Case& c : {Case{true, 0.0f, {1.0f, 0.5625f}, "16:9"}, Case{true, 0.5f, {0.78125f, 0.78125f}, "halfway to 9:16"},
+                        Case{false, 0.0f, {}, "not kept: the square"}})
+    for (float t : {0.0f, 2.5f}) {
+      g_keepProportions = c.keep;
+      g_sheetFade = c.fade;
+      Render(t);
+      const Bounds got = lit(), want = SheetBounds(t, c.shape);  // the screen cuts off what lies beyond it
+      EXPECT_NEAR(got.left, std::max(want.left, 0.0), 2) << c.what << " t=" << t;
+      EXPECT_NEAR(got.right, std::min(want.right, double(kWidth)), 2) << c.what << " t=" << t;
+      EXPECT_NEAR(got.bottom, std::max(want.bottom, 0.0), 2) << c.what << " t=" << t;
+      EXPECT_NEAR(got.top, std::min(want.top, double(kHeight)), 2) << c.what << " t=" << t;
+    }
+  // At rest and face on, the 16:9 sheet's lit area is 16:9 (its edges at
+  // depth 0 along the bottom and left, a little nearer at the top and right).
+  g_keepProportions = true;
+  g_sheetFade = 0.0f;
+  Render(0.0f);
+  const Bounds rest = lit();
+  EXPECT_NEAR((rest.right - rest.left) / (rest.top - rest.bottom), 16.0 / 9.0, 0.15);
+}
+
+// The caption at its corner, at the margin, at its own pixels with its alpha
+// (transparent where the bitmap is), and the clock at its corner; the key's
+// switch hides them; during a change the old caption fades out as the new one
+// fades in at the next corner; in fill mode each viewport has its own; a
+// damaged caption bitmap shows none.
+TEST_F(SceneFrame, TheCaptionAndTheClockShowInTheirCornersAtTheirOwnPixels) {
+  testing::BmpLayout s;
+  ASSERT_TRUE(testing::WriteBytes(kBackdropBitmapPath, testing::Bmp24Solid(s, 0x404040)));
+  testing::BmpLayout caption;
+  caption.width = 60;
+  caption.height = 20;
+  // the left half opaque green, the right half white with no coverage
+  ASSERT_TRUE(testing::WriteBytes(kCaptionBitmapPath,
+                                  testing::Bmp32(caption, [](int x, int) { return x < 30 ? 0xFF00FF00u : 0x00FFFFFFu; })));
+  Init();
+  testing::BmpLayout small;
+  small.width = 40;
+  small.height = 10;
+  g_overlays.clocks.resize(1);
+  g_overlays.clocks[0].Upload(testing::Bmp32Image(small, 0xFF0000FFu));
+  g_overlays.nextCaption.Upload(testing::Bmp32Image(caption, 0xFFFF0000u));
+  g_overlays.captionsShown = g_overlays.clockShown = true;
+  // Every pixel of the rectangle from (x, y) is `want`, and, for a colour
+  // other than the backdrop's, those just outside its left and bottom edges
+  // are not.
+  auto expectBox = [&](int x, int y, int w, int h, Rgb want, const char* what) {
+    int wrong = 0;
+    for (int py = y; py < y + h; ++py)
+      for (int px = x; px < x + w; ++px) {
+        const Rgb p = At(px, py);
+        wrong += std::abs(p.r - want.r) > 2 || std::abs(p.g - want.g) > 2 || std::abs(p.b - want.b) > 2;
+      }
+    EXPECT_EQ(wrong, 0) << what << " at " << x << "," << y << ": " << At(x, y).r << "," << At(x, y).g << "," << At(x, y).b;
+    if (want.r == 64 && want.g == 64) return;
+    EXPECT_NE(At(x - 1, y).g, want.g) << what << ": left of it";
+    EXPECT_NE(At(x, y - 1).g + At(x, y - 1).b, want.g + want.b) << what << ": below it";
+  };
+  const int m = CornerMargin(kHeight);  // 23
+  Render(0.0f);
+  expectBox(m, m, 30, 20, {0, 255, 0}, "the caption, bottom left");
+  expectBox(m + 30, m, 30, 20, {64, 64, 64}, "the caption's transparent half");
+  expectBox(kWidth - m - 40, kHeight - m - 10, 40, 10, {0, 0, 255}, "the clock, top right");
+
+  g_overlays.captionsShown = false;
+  Render(0.0f);
+  expectBox(m, m, 60, 20, {64, 64, 64}, "the caption hidden");
+  expectBox(kWidth - m - 40, kHeight - m - 10, 40, 10, {0, 0, 255}, "the clock still");
+  g_overlays.captionsShown = true;
+  g_overlays.clockShown = false;
+  Render(0.0f);
+  expectBox(kWidth - m - 40, kHeight - m - 10, 40, 10, {64, 64, 64}, "the clock hidden");
+
+  g_nextSheetTexture.Create("next");
+  g_sheetFade = 0.5f;
+  Render(0.0f);
+  expectBox(m, m, 30, 20, {32, 160, 32}, "the old caption half gone");
+  expectBox(kWidth - m - 60, m, 60, 20, {160, 32, 32}, "the new caption half in, bottom right");
+  g_sheetFade = 0.0f;
+
+  const std::vector<Viewport> monitors = {{0, 0, 512, kHeight}, {512, 0, 512, kHeight}};
+  Render(0.0f, &monitors);
+  expectBox(m, m, 30, 20, {0, 255, 0}, "the first viewport's caption");
+  expectBox(512 + m, m, 30, 20, {0, 255, 0}, "the second's, showing the same picture");
+
+  ASSERT_TRUE(testing::WriteBytes(kCaptionBitmapPath, testing::Bmp24Solid(caption, 0x00FF00)));
+  Init();
+  EXPECT_FALSE(g_overlays.captions[0].HasBitmap());
+  Render(0.0f);
+  expectBox(m, m, 60, 20, {64, 64, 64}, "a 24-bit caption: none");
 }
 
 TEST_F(SceneFrame, SheetAlphaFollowsItsHeight) {
@@ -369,11 +503,20 @@ TEST_F(SceneFrame, MissingBitmapsGiveUntexturedWhiteSurfaces) {
 
 TEST_F(SceneFrame, FrameLeavesTheCameraMatrixAsItFoundIt) {
   Init();
-  GLdouble before[16], after[16];
+  testing::BmpLayout caption;
+  g_overlays.captions[0].Upload(testing::Bmp32Image(caption, 0xFFFFFFFFu));
+  g_overlays.captionsShown = true;  // drawn in a projection of its own
+  GLdouble before[16], after[16], projectionBefore[16], projectionAfter[16];
   glGetDoublev(GL_MODELVIEW_MATRIX, before);
+  glGetDoublev(GL_PROJECTION_MATRIX, projectionBefore);
   Render(7.0f);
   glGetDoublev(GL_MODELVIEW_MATRIX, after);
+  glGetDoublev(GL_PROJECTION_MATRIX, projectionAfter);
   for (int i = 0; i < 16; ++i) EXPECT_DOUBLE_EQ(before[i], after[i]) << i;
+  for (int i = 0; i < 16; ++i) EXPECT_DOUBLE_EQ(projectionBefore[i], projectionAfter[i]) << i;
+  GLint mode = 0;
+  glGetIntegerv(GL_MATRIX_MODE, &mode);
+  EXPECT_EQ(mode, GL_MODELVIEW);
   EXPECT_DOUBLE_EQ(before[14], -5.0);
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
   EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));

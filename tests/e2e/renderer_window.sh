@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The renderer as the saver starts it: its window, its indifference to other
 # input, and a clean exit code 0 within a second of Escape held down; then with
-# "/fill", its window over the whole screen, drawn to the edges.
+# "/fill", its window over the whole screen, drawn to the edges; then with
+# "/caption /clock", a caption and a clock bitmap in their corners, which the
+# keys I and C hide.
 #   renderer_window.sh PATH-TO-RENDERER
 . "$(dirname "$0")/lib.sh"
 renderer=$1
 drive_c=$(gelmo_drive_c)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-rm -f "$drive_c/Gelmo01.bmp" "$drive_c/Gelmo02.bmp"   # untextured: white surfaces
+trap 'rm -rf "$work" "$drive_c/Gelmo03.bmp" "$drive_c/Gelmo04.bmp"' EXIT
+rm -f "$drive_c"/Gelmo0[1-4].bmp   # untextured: white surfaces, and no caption or clock
 
 # Starts the renderer and waits for its window: sets pid, wid and geometry
 # ("x y width height"); ends the script when no window comes.
@@ -74,4 +76,45 @@ wait_gone "$pid" 5 && gone=yes || gone=no
 wait "$pid"; rc=$?
 escape_up "$wid"
 check "/fill: Escape ends it with exit code 0 (got $rc)" test $gone = yes -a "$rc" = 0
+
+# A magenta 200 x 30 caption and a cyan 120 x 40 clock, opaque, over the white
+# scene: the caption at the bottom-left corner, the clock at the top-right,
+# each 3 % of the height (23 pixels) from its edges; the insides of those
+# places are looked at, a pixel or two of drift aside.
+gelmo_bmp32 "$drive_c/Gelmo03.bmp" 200 30 ff00ffff
+gelmo_bmp32 "$drive_c/Gelmo04.bmp" 120 40 ffff00ff
+caption_place=194x24+26+718 clock_place=114x34+884+26
+colour_in() {  # SHOT GEOMETRY: the one colour there (RRGGBB), or "mixed"
+  convert "$work/$1" -crop "$2" +repage -unique-colors -format '%w %[hex:p{0,0}]\n' info: |
+    awk '{print ($1 == 1 ? $2 : "mixed")}'
+}
+start_renderer "/caption /clock: " "/caption /clock"
+sleep 1
+import -window root "$work/overlays.png"
+check "the caption shows at the bottom-left corner (got $(colour_in overlays.png $caption_place))" \
+  test "$(colour_in overlays.png $caption_place)" = FF00FF
+check "the clock shows at the top-right corner (got $(colour_in overlays.png $clock_place))" \
+  test "$(colour_in overlays.png $clock_place)" = 00FFFF
+xdotool windowfocus --sync "$wid" 2>/dev/null
+xdotool key i 2>/dev/null
+sleep 0.5
+import -window root "$work/no-caption.png"
+check "I hides the caption (got $(colour_in no-caption.png $caption_place))" test "$(colour_in no-caption.png $caption_place)" = FFFFFF
+check "and leaves the clock" test "$(colour_in no-caption.png $clock_place)" = 00FFFF
+xdotool key c 2>/dev/null
+sleep 0.5
+import -window root "$work/no-clock.png"
+check "C hides the clock (got $(colour_in no-clock.png $clock_place))" test "$(colour_in no-clock.png $clock_place)" = FFFFFF
+xdotool key i 2>/dev/null
+sleep 0.5
+import -window root "$work/caption-again.png"
+check "I shows the caption again" test "$(colour_in caption-again.png $caption_place)" = FF00FF
+check "the keys do not end the renderer" kill -0 "$pid"
+escape_down "$wid"
+wait_gone "$pid" 5 && gone=yes || gone=no
+[ $gone = yes ] || kill "$pid"
+wait "$pid"; rc=$?
+escape_up "$wid"
+check "/caption /clock: Escape ends it with exit code 0 (got $rc)" test $gone = yes -a "$rc" = 0
+[ -z "${GELMO_E2E_SHOTS:-}" ] || cp "$work"/*.png "$GELMO_E2E_SHOTS"  # to look at them
 finish

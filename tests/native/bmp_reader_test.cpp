@@ -109,6 +109,48 @@ TEST(BmpReader, KeepsDimensionsOfARefusedFileOnceTheHeaderWasRead) {
   EXPECT_FALSE(early.dimensionsRead);
 }
 
+// The captions' reader: blue-green-red-alpha rows as stored, behind a longer
+// header too; only 32-bit BI_RGB files, with the pictures' checks and limits.
+TEST(BmpReader, Reads32BitRowsWithTheirAlphaAndRefusesOtherDepthsAndLayouts) {
+  BmpLayout s;
+  s.width = 3;
+  s.height = 2;
+  s.extraHeaderBytes = 124 - 40;  // as long as a BITMAPV5HEADER's
+  const auto bytes = testing::Bmp32(s, [](int x, int y) { return 0x80102030u + std::uint32_t(x + 4 * y); });
+  MemorySource source(bytes.data(), bytes.size());
+  BmpImage image;
+  ASSERT_EQ(ReadHandOffBitmap32(source, image), BmpResult::kOk);
+  EXPECT_EQ(image.width, 3);
+  EXPECT_EQ(image.height, 2);
+  EXPECT_TRUE(std::equal(image.pixels.begin(), image.pixels.end(), bytes.begin() + 124 + 14));
+  ASSERT_EQ(image.pixels.size(), 24u);
+  EXPECT_EQ(image.pixels[4 * 4], 0x35) << "pixel (1, 1): blue first";
+  EXPECT_EQ(image.pixels[4 * 4 + 3], 0x80) << "alpha last";
+
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    BmpResult expected;
+  };
+  BmpLayout bitfields;
+  bitfields.compression = 3;
+  const Case cases[] = {
+      {"24-bit rows", testing::Bmp24Solid(BmpLayout{}, 0x808080), BmpResult::kBadBitCount},
+      {"BI_BITFIELDS", testing::Bmp32(bitfields, [](int, int) { return 0xFF000000u; }), BmpResult::kBadCompression},
+      {"pixel data cut short", [] {
+         auto b = testing::Bmp32(BmpLayout{}, [](int, int) { return 0u; });
+         b.pop_back();
+         return b;
+       }(), BmpResult::kShortPixelData},
+  };
+  for (const Case& c : cases) {
+    MemorySource refused(c.bytes.data(), c.bytes.size());
+    BmpImage none;
+    EXPECT_EQ(ReadHandOffBitmap32(refused, none), c.expected) << c.what;
+    EXPECT_TRUE(none.pixels.empty()) << c.what;
+  }
+}
+
 TEST(BmpReader, PaddedRowBytesFollowsTheFormula) {
   EXPECT_EQ(PaddedRowBytes(24, 100), 300u);
   EXPECT_EQ(PaddedRowBytes(24, 101), 304u);

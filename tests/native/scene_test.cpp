@@ -1,8 +1,10 @@
-// The animation's numbers as pure functions of time, and the fill mode's
-// layout of one viewport per monitor.
+// The animation's numbers as pure functions of time, the sheet's shape, the
+// overlays' corners and drift, and the fill mode's layout of one viewport per
+// monitor.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <tuple>
 
 #include "renderer/scene.h"
@@ -95,6 +97,96 @@ TEST(Scene, GridPointsSpanTheSheetAndItsTexture) {
   EXPECT_FLOAT_EQ(SheetGridPoint(3, 4).alpha, 1.05f);
   EXPECT_FLOAT_EQ(SheetGridPoint(3, 4).z, 0.35f);
   EXPECT_FLOAT_EQ(SheetGridPoint(4, 3).alpha, 0.35f);
+}
+
+// A picture keeps its proportions: its longer side spans the sheet's 4 units,
+// the texture spans the sheet whatever its shape, and during a fade the shape
+// goes linearly from the old picture's to the new one's.
+TEST(Scene, TheSheetTakesThePicturesProportionsAndChangesThemWithTheFade) {
+  for (auto& row : g_heights)
+    for (float& h : row) h = 0.0f;
+  const SheetShape wide = ShapeOfPicture(1920, 1080), tall = ShapeOfPicture(600, 800);
+  EXPECT_EQ(wide, (SheetShape{1.0f, 0.5625f}));
+  EXPECT_EQ(tall, (SheetShape{0.75f, 1.0f}));
+  for (auto [w, h] : {std::pair{500, 500}, {0, 300}, {300, -1}}) EXPECT_EQ(ShapeOfPicture(w, h), SheetShape{}) << w << "x" << h;
+  SheetVertex v = SheetGridPoint(32, 32, wide);
+  EXPECT_EQ(v.x, 2.0f);
+  EXPECT_EQ(v.y, 1.125f);
+  EXPECT_EQ(v.s, 1.0f);
+  EXPECT_EQ(v.t, 1.0f);
+  v = SheetGridPoint(0, 8, tall);
+  EXPECT_EQ(v.x, -1.5f);
+  EXPECT_EQ(v.y, -1.0f);
+  EXPECT_EQ(v.t, 0.25f);
+
+  EXPECT_EQ(ShapeDuringFade(wide, tall, 0.0f), wide);
+  EXPECT_EQ(ShapeDuringFade(wide, tall, 1.0f), tall);
+  EXPECT_EQ(ShapeDuringFade(wide, tall, 1.5f), tall) << "a fade's last frame may pass 1";
+  const SheetShape half = ShapeDuringFade(wide, tall, 0.5f);
+  EXPECT_FLOAT_EQ(half.x, 0.875f);
+  EXPECT_FLOAT_EQ(half.y, 0.78125f);
+  EXPECT_FLOAT_EQ(ShapeDuringFade(SheetShape{}, wide, 0.25f).y, 1.0f - 0.25f * 0.4375f);
+}
+
+// The caption moves to another corner at every change, never the clock's,
+// and comes back to each in turn.
+TEST(Overlay, TheCaptionMovesAtEveryChangeAndNeverToTheClocksCorner) {
+  std::set<Corner> seen;
+  for (unsigned n = 0; n < 12; ++n) {
+    EXPECT_NE(CaptionCorner(n), kClockCorner) << n;
+    EXPECT_NE(CaptionCorner(n), CaptionCorner(n + 1)) << n;
+    seen.insert(CaptionCorner(n));
+  }
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_EQ(CaptionCorner(0), Corner::kBottomLeft);
+}
+
+// The drift is slow, continuous and keeps moving: over a day the offset never
+// leaves its reach, moves at most 5 pixels a minute on each axis, stays still
+// for no more than a few minutes, and visits much of its square.
+TEST(Overlay, TheDriftWandersSlowlyAndNeverRests) {
+  EXPECT_EQ(DriftAt(0.0, 20), PixelOffset{});
+  PixelOffset before = DriftAt(0.0, 20), minuteAgo = before;
+  double stillSince = 0, longestStill = 0;
+  std::set<std::pair<int, int>> visited;
+  for (int t = 1; t <= 86400; ++t) {
+    const PixelOffset at = DriftAt(t, 20);
+    ASSERT_LE(std::abs(at.x), 20) << t;
+    ASSERT_LE(std::abs(at.y), 20) << t;
+    if (t % 60 == 0) {
+      ASSERT_LE(std::abs(at.x - minuteAgo.x), 5) << t;
+      ASSERT_LE(std::abs(at.y - minuteAgo.y), 5) << t;
+      minuteAgo = at;
+    }
+    if (!(at == before)) stillSince = t;
+    longestStill = std::max(longestStill, t - stillSince);
+    visited.insert({at.x, at.y});
+    before = at;
+  }
+  EXPECT_LT(longestStill, 5 * 60);
+  EXPECT_GT(visited.size(), 41u * 41u / 2);
+}
+
+// Each corner's overlay sits at 3 % of the viewport's height from its two
+// edges (the drift at 0 is none), and wherever the drift takes it, it stays on
+// the viewport, a small one too.
+TEST(Overlay, BitmapsSitAtTheMarginOfTheirCornerAndStayOnTheViewport) {
+  EXPECT_EQ(CornerMargin(1080), 32);
+  EXPECT_EQ(CornerMargin(768), 23);
+  EXPECT_EQ(CornerMargin(10), 1);
+  EXPECT_EQ(PlaceInCorner(Corner::kBottomLeft, 200, 40, 1920, 1080, 0), (PixelOffset{32, 32}));
+  EXPECT_EQ(PlaceInCorner(Corner::kBottomRight, 200, 40, 1920, 1080, 0), (PixelOffset{1688, 32}));
+  EXPECT_EQ(PlaceInCorner(Corner::kTopLeft, 200, 40, 1920, 1080, 0), (PixelOffset{32, 1008}));
+  EXPECT_EQ(PlaceInCorner(Corner::kTopRight, 200, 40, 1920, 1080, 0), (PixelOffset{1688, 1008}));
+  for (auto [w, h] : {std::pair{1920, 1080}, {320, 240}, {1080, 1920}})
+    for (Corner corner : {Corner::kBottomLeft, Corner::kBottomRight, Corner::kTopLeft, Corner::kTopRight})
+      for (double t = 0; t < 4 * 3600; t += 97) {
+        const PixelOffset at = PlaceInCorner(corner, 100, 30, w, h, t);
+        ASSERT_GE(at.x, 0) << w << "x" << h << " t=" << t;
+        ASSERT_GE(at.y, 0) << w << "x" << h << " t=" << t;
+        ASSERT_LE(at.x + 100, w) << w << "x" << h << " t=" << t;
+        ASSERT_LE(at.y + 30, h) << w << "x" << h << " t=" << t;
+      }
 }
 
 TEST(FillMode, SwitchIsAWordOfItsOwnInAnyCase) {

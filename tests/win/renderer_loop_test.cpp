@@ -12,6 +12,9 @@
 
 #include "renderer/renderer_win.h"
 #include "renderer/scene.h"
+#include "scr/forms/program_names.h"
+#include "tests/common/bmp_builder.h"
+#include "tests/common/files.h"
 
 namespace gelmo {
 namespace {
@@ -133,6 +136,33 @@ TEST(RendererLoop, EscapeReleasedBeforeAnyRepaintIsMissed) {
     PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 0);
   });
   EXPECT_GE(paintsAfterTap, 5);
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+// The clock bitmap is read before the first frame and again, off the loop,
+// at the saver's message.  What the loop's thread holds is looked at after a
+// message sent to its window has come back.
+TEST(RendererLoop, TheClockIsReadAgainAtTheSaversMessage) {
+  testing::BmpLayout s;
+  s.width = 8;
+  ASSERT_TRUE(testing::WriteBytes(kClockBitmapPath, testing::Bmp32(s, [](int, int) { return 0xFF00FFFFu; })));
+  std::atomic<int> widthAtStart{-1}, widthAfter{-1};
+  const auto clockWidth = [](HWND w) {
+    SendMessageA(w, WM_NULL, 0, 0);
+    return g_overlays.clocks.empty() ? 0 : g_overlays.clocks[0].width;
+  };
+  LoopRun run = RunLoop([&](HWND w) {
+    widthAtStart = clockWidth(w);
+    s.width = 16;
+    testing::WriteBytes(kClockBitmapPath, testing::Bmp32(s, [](int, int) { return 0xFF00FFFFu; }));
+    PostMessageA(w, RegisterWindowMessageA(kClockChangedMessage), 0, 0);
+    for (int i = 0; i < 2000 && clockWidth(w) != 16; ++i) Sleep(5);
+    widthAfter = clockWidth(w);
+    PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  testing::RemoveFile(kClockBitmapPath);
+  EXPECT_EQ(widthAtStart, 8);
+  EXPECT_EQ(widthAfter, 16);
   EXPECT_EQ(run.exitCode, 0);
 }
 
