@@ -460,7 +460,7 @@ int RendererMain(HINSTANCE instance) {
   // A pop-up at CW_USEDEFAULT lands in the screen's top-left corner.  In fill
   // mode it covers every monitor, above every other window (the taskbar too).
   const DWORD style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-  const ScreenRect screen = fill ? VirtualScreen() : ScreenRect{int(CW_USEDEFAULT), int(CW_USEDEFAULT), 1024, 768};
+  const ScreenRect screen = fill ? VirtualScreen() : ScreenRect{int(CW_USEDEFAULT), int(CW_USEDEFAULT), kRendererWindowWidth, kRendererWindowHeight};
   HWND window = CreateWindowExA(fill ? WS_EX_TOPMOST : 0, kRendererClassName, kRendererClassName, style,
                                 screen.left, screen.top, screen.width, screen.height, nullptr, nullptr,
                                 instance, nullptr);

@@ -1,5 +1,7 @@
 #include "scr/saver/saver_win.h"
 
+#include <algorithm>
+
 #include "renderer/screen_layout_win.h"
 #include "scr/pictures/bmp_writer.h"
 #include "scr/pictures/overlay_win.h"
@@ -148,6 +150,13 @@ void SaverForm::OnLoad() {
 
 bool SaverForm::HandOver(const std::vector<HandOffFile>& files) {
   if (!handOff_.Write(files)) return false;
+  // A picture without a caption (a capture of the desktop, one whose caption
+  // could not be drawn) finds none of a run that ended without clearing up.
+  for (std::size_t monitor = 0; monitor < screenHeights_.size(); ++monitor) {
+    const std::string caption = MonitorBitmapPath(kCaptionBitmapName, monitor);
+    if (std::none_of(files.begin(), files.end(), [&](const HandOffFile& file) { return file.name == caption; }))
+      DeleteFileW(handOff_.PathOf(caption).c_str());
+  }
   // Every bitmap is complete before the renderer reads them.
   RendererPath = JoinPath(forms::ProgramFolder(), kRendererFileName);
   std::wstring switches;

@@ -180,6 +180,8 @@ bool StartLivePreview(PreviewForm& preview, const SaverSettings& settings) {
   const std::optional<BmpImage> sheet = LayerImage(layers.sheet, side);
   if (!sheet) return false;
   const std::optional<BmpImage> backdrop = layers.backdrop == layers.sheet ? sheet : LayerImage(layers.backdrop, side);
+  // The sheet in its picture's proportions, as the show will have it.
+  g_keepProportions = settings.KeepProportions == 1;
   return backdrop && preview.StartScene(*sheet, *backdrop);
 }
 

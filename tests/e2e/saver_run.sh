@@ -247,6 +247,56 @@ blue() { read -r r g b < <(channels "$1"); [ "$b" -gt 200 ] && [ "$r" -lt 60 ] &
 check "phone photo: red above ($top), blue below ($bottom)" eval 'red "$top" && blue "$bottom"'
 end_saver "phone photo"
 
+# 2f. what the picture is: a 16:9 red picture over black keeps its proportions
+# where asked (the sheet's red area about 9/16 of a square picture's at the
+# same moment of the animation), and is the square sheet where not; its
+# caption and the clock, white over their dark edges, show in two corners
+# where asked, and nothing white shows otherwise.
+convert -size 1600x900 xc:red "$app/wide.png"
+convert -size 900x900 xc:red "$app/square.png"
+touch -d '2019-08-03 12:00' "$app/wide.png"  # no Exif: the caption gives the file's date
+shown_settings() {  # PROPORTIONS CAPTION CLOCK: keys 縦横比, 撮影情報, 時計
+  printf '\x8f\x63\x89\xa1\x94\xe4= %s\r\n\x8e\x42\x89\x65\x8f\xee\x95\xf1= %s\r\n\x8e\x9e\x8c\x76= %s\r\n' "$@" >>"$app/ゲルモ.ini"
+}
+# The renderer's window 1.5 s into the show: the share of it that is red, then
+# the share of each quarter (top left, top right, bottom left, bottom right)
+# that is white.
+window_shares() {
+  sleep 1.5
+  read -r x y w h < <(window_geometry "$renderer_wid")
+  import -silent -window root -crop "${w}x$h+$x+$y" +repage "$capture/shown.png" 2>/dev/null
+  convert "$capture/shown.png" -fx 'r > 0.3 && g < 0.15 && b < 0.15' -format '%[fx:mean] ' info:
+  for quarter in "+0+0" "+$((w / 2))+0" "+0+$((h / 2))" "+$((w / 2))+$((h / 2))"; do
+    convert "$capture/shown.png" -crop "$((w / 2))x$((h / 2))$quarter" -fx 'r > 0.85 && g > 0.85 && b > 0.85' \
+      -format '%[fx:mean] ' info:
+  done
+  echo
+}
+whitened() { awk -v a="$1" 'BEGIN { exit !(a > 0.0005) }'; }  # a quarter with overlay text in it
+declare -A shares
+for run in "wide 1 1 1" "square 1 0 0" "wide 0 0 0"; do
+  read -r picture proportions caption clock <<<"$run"
+  write_settings 1 "C:\\gelmo-saver\\$picture.png" 0 "" 0
+  shown_settings "$proportions" "$caption" "$clock"
+  check "$picture, proportions $proportions, caption $caption, clock $clock: renderer window appears" start_saver /s
+  shares[$run]=$(window_shares)
+  [ "$run" != "wide 1 1 1" ] || cp "$capture/shown.png" "$capture/wide-captioned.png"
+  end_saver "$picture, proportions $proportions"
+done
+read -r wide quarters_wide <<<"${shares[wide 1 1 1]}"
+read -r square quarters_square <<<"${shares[square 1 0 0]}"
+read -r stretched quarters_stretched <<<"${shares[wide 0 0 0]}"
+check "proportions: the 16:9 sheet is about 9/16 of the square one ($wide of $square)" \
+  awk -v a="$wide" -v b="$square" 'BEGIN { exit !(b > 0.1 && a / b > 0.45 && a / b < 0.7) }'
+check "proportions: without them the 16:9 picture fills the square sheet ($stretched of $square)" \
+  awk -v a="$stretched" -v b="$square" 'BEGIN { exit !(a / b > 0.9 && a / b < 1.1) }'
+lit=0
+for share in $quarters_wide; do whitened "$share" && lit=$((lit + 1)); done
+check "caption and clock: white text in two corners ($quarters_wide)" test $lit = 2
+none_whitened() { local share; for share in "$@"; do ! whitened "$share" || return 1; done; }
+check "neither asked for: nothing white ($quarters_square; $quarters_stretched)" \
+  none_whitened $quarters_square $quarters_stretched
+
 # 3. desktop snapshot for the sheet, a picture file (BMP) for the backdrop
 write_settings 0 "" 2 'C:\gelmo-saver\back.bmp' 0
 check "desktop/picture: renderer window appears" start_saver /s
@@ -415,8 +465,8 @@ confirm_dialog() {  # the dialog's 設定 button, clicked as a user would
   [ -n "$wid" ] && for ((try = 0; try < 10; try++)); do
     sleep 1
     xdotool windowfocus --sync "$wid" 2>/dev/null
-    xdotool mousemove --window "$wid" 322 503; sleep 0.3
-    xdotool mousemove --window "$wid" 324 504; sleep 0.3
+    xdotool mousemove --window "$wid" 322 525; sleep 0.3
+    xdotool mousemove --window "$wid" 324 526; sleep 0.3
     xdotool mousedown 1; sleep 0.2; xdotool mouseup 1
     wait_gone "$pid" 2 && break
   done
@@ -429,7 +479,7 @@ cp "$app/ゲルモ.ini" "$capture/given.ini"
 confirm_dialog
 cp "$app/ゲルモ.ini" "$capture/written-932.ini"
 # (the colour is given as 255.0 and saved as 255: a saved file differs from the given one)
-check "code page 932: the dialog saves twelve keys" test "$(grep -c = "$capture/written-932.ini")" = 12 -a -n "$(cmp "$capture/given.ini" "$capture/written-932.ini")"
+check "code page 932: the dialog saves fifteen keys" test "$(grep -c = "$capture/written-932.ini")" = 15 -a -n "$(cmp "$capture/given.ini" "$capture/written-932.ini")"
 for locale in en_US.UTF-8:1252 zh_CN.UTF-8:936 hi_IN.UTF-8:65001; do
   export LC_ALL=${locale%%:*}
   cp=${locale##*:}

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "renderer/gl.h"
+#include "renderer/scene.h"
 #include "scr/show/show_rounds_win.h"
 #include "scr/start/preview_win.h"
 #include "tests/common/bmp_builder.h"
@@ -190,6 +191,28 @@ TEST(Preview, AFolderShowsThePictureTheNextRunStartsWith) {
     EXPECT_LT(next == green ? GetRValue(centre) : GetGValue(centre), 30) << next;
   }
   KeepFolderRound(kPictureRounds, settings.SlideFolder, {});
+}
+
+// As the show: a 4:3 picture keeps its proportions where asked (its sheet's
+// red area about 3/4 of the square sheet's at the same moment), and spans the
+// square sheet where not.
+TEST(Preview, TheSheetKeepsThePicturesProportionsWhereAsked) {
+  RedPicture red;  // 64 x 48
+  int area[2] = {};
+  for (std::int16_t keep : {0, 1}) {
+    SaverSettings settings = RedOverBlack(red.path);
+    settings.KeepProportions = keep;
+    Host host(152, 112);
+    PreviewForm preview;
+    ASSERT_TRUE(EmbedPreview(preview, host.window));
+    ASSERT_TRUE(StartLivePreview(preview, settings));
+    testing::PumpUntil(500, [] { return false; });
+    for (int y = 0; y < 112; y += 2)
+      for (int x = 0; x < 152; x += 2) area[keep] += GetRValue(FramePixel(x, y)) > 60;
+  }
+  g_keepProportions = false;
+  EXPECT_GT(area[1], area[0] * 0.6) << area[0];
+  EXPECT_LT(area[1], area[0] * 0.88) << area[0];
 }
 
 TEST(Preview, DrawsNothingWhileTheHostIsHiddenAndLetsGoWithIt) {
