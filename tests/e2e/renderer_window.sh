@@ -23,6 +23,16 @@ start_renderer() {  # LABEL [SWITCH]
   geometry=$(window_geometry "$wid")
 }
 
+# Escape held down ends the renderer, with exit code 0.
+escape_ends() {  # LABEL
+  escape_down "$wid"
+  wait_gone "$pid" 5 && gone=yes || gone=no
+  [ $gone = yes ] || kill "$pid"
+  wait "$pid"; rc=$?
+  escape_up "$wid"
+  check "${1}Escape ends it with exit code 0 (got $rc)" test $gone = yes -a "$rc" = 0
+}
+
 start_renderer ""
 check "window is 1024x768 at the top-left corner (got $geometry)" test "$geometry" = "0 0 1024 768"
 traced() {  # PATTERN: Wine may write the trace a little after the window shows
@@ -70,12 +80,7 @@ check "/fill: window covers the screen (got $geometry)" test "$geometry" = "0 0 
 sleep 1
 import -window root "$work/fill.png"
 check "/fill: the scene reaches the right and bottom edges" test "$(darkest fill.png "${edges[0]}")" -ge 254 -a "$(darkest fill.png "${edges[1]}")" -ge 254
-escape_down "$wid"
-wait_gone "$pid" 5 && gone=yes || gone=no
-[ $gone = yes ] || kill "$pid"
-wait "$pid"; rc=$?
-escape_up "$wid"
-check "/fill: Escape ends it with exit code 0 (got $rc)" test $gone = yes -a "$rc" = 0
+escape_ends "/fill: "
 
 # A magenta 200 x 30 caption and a cyan 120 x 40 clock, opaque, over the white
 # scene: the caption at the bottom-left corner, the clock at the top-right,
@@ -110,11 +115,6 @@ sleep 0.5
 import -window root "$work/caption-again.png"
 check "I shows the caption again" test "$(colour_in caption-again.png $caption_place)" = FF00FF
 check "the keys do not end the renderer" kill -0 "$pid"
-escape_down "$wid"
-wait_gone "$pid" 5 && gone=yes || gone=no
-[ $gone = yes ] || kill "$pid"
-wait "$pid"; rc=$?
-escape_up "$wid"
-check "/caption /clock: Escape ends it with exit code 0 (got $rc)" test $gone = yes -a "$rc" = 0
+escape_ends "/caption /clock: "
 [ -z "${GELMO_E2E_SHOTS:-}" ] || cp "$work"/*.png "$GELMO_E2E_SHOTS"  # to look at them
 finish
