@@ -293,14 +293,16 @@ void DrawLayers(const BitmapTexture& sheet, float sheetFade) {
   // pictures on the same waves.
   // The sheet's shape changes with the fade from the old picture's to the new one's.
   const float fade = sheetFade < 1.0f ? sheetFade : 1.0f;
-  if (sheetFade <= 0.0f || g_nextSheetTexture.textureId == 0) {
-    DrawSheet(1.0f, ShapeOfSheet(sheet));
+  const bool fading = sheetFade > 0.0f && g_nextSheetTexture.textureId != 0;
+  const SheetShape shape =
+      fading ? ShapeDuringFade(ShapeOfSheet(sheet), ShapeOfSheet(g_nextSheetTexture), fade) : ShapeOfSheet(sheet);
+  if (!fading) {
+    DrawSheet(1.0f, shape);
   } else if (g_multitexture.activeTexture) {
-    DrawSheetCrossfading(fade, ShapeDuringFade(ShapeOfSheet(sheet), ShapeOfSheet(g_nextSheetTexture), fade));
+    DrawSheetCrossfading(fade, shape);
   } else {
     // The same sheet twice, the old picture darkened by the fade and the new
     // one, lit by it, added on top (exact only where the sheet is one layer).
-    const SheetShape shape = ShapeDuringFade(ShapeOfSheet(sheet), ShapeOfSheet(g_nextSheetTexture), fade);
     DrawSheet(1.0f - fade, shape);
     g_nextSheetTexture.Bind();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
