@@ -22,6 +22,7 @@
 #include "renderer/screen_layout.h"
 #include "renderer/screen_layout_win.h"
 #include "renderer/staged_texture.h"
+#include "renderer/worker_thread.h"
 #include "scr/forms/program_names.h"
 #include "scr/forms/command_line.h"
 #include "scr/forms/program_win.h"
@@ -44,10 +45,14 @@ UINT g_nextPictureMessage = 0;  // registered kNextPictureMessage
 UINT g_pictureReadyMessage = 0;  // registered kPictureReadyMessage
 UINT g_clockChangedMessage = 0;  // registered kClockChangedMessage
 bool g_slideShow = false;       // the saver changes the sheet's picture: the keys steer it
+// The thread that reads the next picture and the clocks while the frame loop
+// runs (RendererMain's own, for its whole run).  Below normal priority: the
+// frame loop and the GL's threads go first, the reading takes what they leave.
+std::unique_ptr<WorkerThread> g_worker;
 
 // A change of a sheet's picture, from the saver's message to the end of the
-// fade.  The new bitmap is read and its mipmap chain made on a thread of its
-// own; the frame loop then uploads a part of it each frame into the spare
+// fade.  The new bitmap is read and its mipmap chain made on the worker
+// thread; the frame loop then uploads a part of it each frame into the spare
 // texture (the one the changed sheet showed before the last change) and,
 // once it is all in, fades it in over kFadeSeconds.  A picture the saver has
 // made ready ahead is read and uploaded at once and held until its change
@@ -76,14 +81,19 @@ bool ChangeInProgress() {
   return g_change.reading.valid() || g_change.upload.Started() || g_change.fadeStart >= 0 || g_change.staged;
 }
 
+// The next picture's chain is made in turns of 2 ms and rests of 4 ms: a
+// third of a core beside the frames (about 0.1 s for a 640 x 480 picture,
+// under a second for the largest).
+constexpr auto kChainWork = std::chrono::milliseconds(2), kChainRest = std::chrono::milliseconds(4);
+
 void ReadNextPicture(std::size_t monitor, bool held) {
   g_changingMonitor = monitor;
   g_change.held = held;
-  g_change.reading = std::async(std::launch::async, [sheet = MonitorBitmapPath(HandOffPath(kSheetBitmapPath), monitor),
-                                                      caption = MonitorBitmapPath(HandOffPath(kCaptionBitmapPath), monitor)] {
+  g_change.reading = g_worker->Run([sheet = MonitorBitmapPath(HandOffPath(kSheetBitmapPath), monitor),
+                                    caption = MonitorBitmapPath(HandOffPath(kCaptionBitmapPath), monitor)] {
     NextPicture next;
     next.caption = ReadOverlayBitmap(caption);
-    next.sheet = ReadBitmapChain(sheet);
+    next.sheet = ReadBitmapChain(sheet, PacedWork(kChainWork, kChainRest));
     return next;
   });
 }
@@ -170,8 +180,8 @@ void AdvancePictureChange() {
 }
 
 // The clocks: one per viewport in fill mode, one outside it.  The saver
-// rewrites their bitmaps at each minute and says so; they are read on a
-// thread of their own, so that no frame waits for the files, and taken in
+// rewrites their bitmaps at each minute and says so; they are read on the
+// worker thread, so that no frame waits for the files, and taken in
 // by the frame loop.
 std::future<std::vector<BmpImage>> g_clockReading;
 bool g_clockAgain = false;  // a newer minute came during the reading
@@ -184,7 +194,7 @@ void ReadClocks() {
   std::vector<std::string> paths;
   for (std::size_t i = 0; i < std::max<std::size_t>(1, g_monitorViewports.size()); ++i)
     paths.push_back(MonitorBitmapPath(HandOffPath(kClockBitmapPath), i));
-  g_clockReading = std::async(std::launch::async, [paths = std::move(paths)] {
+  g_clockReading = g_worker->Run([paths = std::move(paths)] {
     std::vector<BmpImage> clocks;
     for (const std::string& path : paths) clocks.push_back(ReadOverlayBitmap(path));
     return clocks;
@@ -467,6 +477,7 @@ int RendererMain(HINSTANCE instance) {
   if (!window) return 0;
   if (fill) g_monitorViewports = ViewportsFor(window);
   g_overlays.captionChanges.assign(std::max<std::size_t>(1, g_monitorViewports.size()), 0);
+  g_worker = std::make_unique<WorkerThread>([] { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL); });
   ReadClocks();
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
@@ -518,6 +529,7 @@ int RendererMain(HINSTANCE instance) {
   timeEndPeriod(1);
   g_running = 0;
   ShutdownScene();
+  g_worker.reset();  // after what it was given
   return static_cast<int>(msg.wParam);
 }
 

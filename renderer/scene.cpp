@@ -129,8 +129,8 @@ std::future<BmpImage> g_captionRead;
 }  // namespace
 
 void ReadSceneBitmaps() {
-  g_backdropRead = std::async(std::launch::async, ReadBitmapChain, HandOffPath(kBackdropBitmapPath));
-  g_sheetRead = std::async(std::launch::async, ReadBitmapChain, HandOffPath(kSheetBitmapPath));
+  g_backdropRead = std::async(std::launch::async, [] { return ReadBitmapChain(HandOffPath(kBackdropBitmapPath)); });
+  g_sheetRead = std::async(std::launch::async, [] { return ReadBitmapChain(HandOffPath(kSheetBitmapPath)); });
   g_captionRead = std::async(std::launch::async, ReadOverlayBitmap, HandOffPath(kCaptionBitmapPath));
 }
 

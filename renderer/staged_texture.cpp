@@ -21,9 +21,15 @@ int NearestPowerOfTwo(int n) {
   return p;
 }
 
+// Every kRowsBetweenPauses rows the chain's maker calls its pause.
+constexpr int kRowsBetweenPauses = 16;
+void PauseAt(int row, const std::function<void()>& pause) {
+  if (pause && row % kRowsBetweenPauses == kRowsBetweenPauses - 1) pause();
+}
+
 // A level enlarged to width x height (each side at least the level's), by
 // linear interpolation between the nearest pixels.
-MipLevel Enlarged(const MipLevel& level, int width, int height) {
+MipLevel Enlarged(const MipLevel& level, int width, int height, const std::function<void()>& pause) {
   if (width == level.width && height == level.height) return level;
   MipLevel out;
   out.width = width;
@@ -43,7 +49,9 @@ MipLevel Enlarged(const MipLevel& level, int width, int height) {
   };
   const std::vector<Tap> across = taps(level.width, width), down = taps(level.height, height);
   std::uint8_t* o = out.bgra.data();
+  int row = 0;
   for (const Tap& y : down) {
+    PauseAt(row++, pause);
     const std::uint8_t* top = level.bgra.data() + std::size_t(y.before) * std::size_t(level.width) * 4;
     const std::uint8_t* bottom = level.bgra.data() + std::size_t(y.after) * std::size_t(level.width) * 4;
     for (const Tap& x : across)
@@ -57,12 +65,17 @@ MipLevel Enlarged(const MipLevel& level, int width, int height) {
 }
 
 // The level below, half the size each way (at least 1).
-MipLevel Halved(const MipLevel& level) {
+MipLevel Halved(const MipLevel& level, const std::function<void()>& pause) {
   MipLevel next;
   next.width = std::max(1, level.width / 2);
   next.height = std::max(1, level.height / 2);
   BoxReducer reducer(level.width, level.height, next.width, next.height);
-  reducer.AddRows(level.bgra.data(), level.height, std::ptrdiff_t(level.width) * 4);
+  const std::ptrdiff_t stride = std::ptrdiff_t(level.width) * 4;
+  const int rowsAtATime = pause ? kRowsBetweenPauses : level.height;
+  for (int row = 0; row < level.height; row += rowsAtATime) {
+    reducer.AddRows(level.bgra.data() + row * stride, std::min(rowsAtATime, level.height - row), stride);
+    if (pause) pause();
+  }
   next.bgra = reducer.TakePixels();
   return next;
 }
@@ -86,7 +99,7 @@ void AllocateLevel(GLint level, LevelSize size) {
 
 }  // namespace
 
-std::vector<MipLevel> MipmapChain(const BmpImage& image) {
+std::vector<MipLevel> MipmapChain(const BmpImage& image, const std::function<void()>& pause) {
   std::vector<MipLevel> levels;
   if (image.width <= 0 || image.height <= 0) return levels;
   MipLevel first;
@@ -103,15 +116,16 @@ std::vector<MipLevel> MipmapChain(const BmpImage& image) {
       const std::uint8_t* bgr = image.pixels.data() + stride * std::size_t(y);
       for (int x = 0; x < image.width; ++x) std::copy_n(bgr + 3 * x, 3, row.data() + 4 * x);
       reducer.AddRows(row.data(), 1, 0);
+      PauseAt(y, pause);
     }
     first.bgra = reducer.TakePixels();
   }
-  levels.push_back(Enlarged(first, width, height));
-  while (levels.back().width > 1 || levels.back().height > 1) levels.push_back(Halved(levels.back()));
+  levels.push_back(Enlarged(first, width, height, pause));
+  while (levels.back().width > 1 || levels.back().height > 1) levels.push_back(Halved(levels.back(), pause));
   return levels;
 }
 
-ReadBitmap ReadBitmapChain(std::string path) {
+ReadBitmap ReadBitmapChain(std::string path, const std::function<void()>& pause) {
   ReadBitmap read;
   read.path = std::move(path);
   std::unique_ptr<ByteSource> file = OpenBitmapFile(read.path.c_str());
@@ -123,7 +137,7 @@ ReadBitmap ReadBitmapChain(std::string path) {
   read.width = image.width;
   read.height = image.height;
   read.ok = result == BmpResult::kOk;
-  if (read.ok) read.levels = MipmapChain(image);
+  if (read.ok) read.levels = MipmapChain(image, pause);
   return read;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,10 @@ struct MipLevel {
 // gluBuild2DMipmaps scales the picture to (the nearest power of two on each
 // side), so that every picture the sheet shows has a texture of the same
 // size and memory; each next level half the one before, down to 1 x 1;
-// every level by area averaging.  Empty for an empty picture.
-std::vector<MipLevel> MipmapChain(const BmpImage& image);
+// every level by area averaging.  Empty for an empty picture.  `pause`, where
+// given, is called every few rows: a chain made beside the running frame loop
+// rests there (PacedWork).
+std::vector<MipLevel> MipmapChain(const BmpImage& image, const std::function<void()>& pause = {});
 
 // A hand-off bitmap file read and its mipmap chain made, on any thread.
 struct ReadBitmap {
@@ -35,7 +38,7 @@ struct ReadBitmap {
   bool ok = false;  // the whole picture read
   std::vector<MipLevel> levels;  // empty where it was not
 };
-ReadBitmap ReadBitmapChain(std::string path);
+ReadBitmap ReadBitmapChain(std::string path, const std::function<void()>& pause = {});
 
 // Uploads a chain into the bound texture, level by level, a budget of pixels
 // at a time.  A level the texture already has at that size keeps its memory:

@@ -11,6 +11,7 @@
 #include "renderer/bitmap_file.h"
 #include "renderer/gl.h"
 #include "renderer/staged_texture.h"
+#include "renderer/worker_thread.h"
 #include "tests/common/bmp_builder.h"
 #include "tests/common/files.h"
 #include "tests/common/gl_test_context.h"
@@ -158,6 +159,15 @@ TEST_F(BitmapTextureTest, AChangesChainHasTheMipmapBuildersSizesAndColours) {
       ASSERT_EQ(level.bgra.size(), std::size_t(level.width) * std::size_t(level.height) * 4);
       for (std::size_t i = 0; i < level.bgra.size(); i += 4)
         ASSERT_EQ(level.bgra[i] << 16 | level.bgra[i + 1] << 8 | level.bgra[i + 2], 0x40C020) << width << "x" << height;
+    }
+    {  // made during the show, on its worker and with rests, a picture's chain is the same
+      BmpImage picture = image;
+      for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = std::uint8_t(i * 37 % 251);
+      WorkerThread worker;
+      const std::vector<MipLevel> paced = worker.Run([&picture] { return MipmapChain(picture, PacedWork({}, {})); }).get();
+      const std::vector<MipLevel> whole = MipmapChain(picture);
+      ASSERT_EQ(paced.size(), whole.size());
+      for (std::size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(paced[i].bgra, whole[i].bgra) << width << "x" << height;
     }
 
     // Into a second texture made like the first: no level is made anew.
