@@ -1,4 +1,4 @@
-#include "scr/start/sample_pictures.h"
+#include "scr/pictures/sample_pictures.h"
 
 #include <cmath>
 
