@@ -314,7 +314,6 @@ check "new install, no photo: the sheet is the sample landscape (2048 1536)" \
   test "$(bitmap Gelmo01.bmp | cut -d' ' -f1,2)" = "2048 1536"
 check "new install, no photo: the backdrop is the same picture" cmp -s "$caught/Gelmo01.bmp" "$caught/Gelmo02.bmp"
 check "new install, no photo: the renderer covers the screen ($screen)" test "$(window_size)" = "$screen"
-[ -z "${GELMO_E2E_SHOTS:-}" ] || { sleep 2; import -window root "$GELMO_E2E_SHOTS/first-run-sample.png"; }
 end_saver "new install, no photo"
 check "new install, no photo: no settings file is written" test ! -e "$app/ゲルモ.ini"
 cp "$app/object.jpg" "$app/Pictures/2024/photo.jpg"
@@ -322,7 +321,6 @@ check "new install with a photo: renderer window appears" start_saver /s
 check "new install with a photo: the sheet is the photo (640 480)" \
   test "$(bitmap Gelmo01.bmp | cut -d' ' -f1,2)" = "640 480"
 check "new install with a photo: the renderer covers the screen ($screen)" test "$(window_size)" = "$screen"
-[ -z "${GELMO_E2E_SHOTS:-}" ] || { sleep 2; import -window root "$GELMO_E2E_SHOTS/first-run-photo.png"; }
 end_saver "new install with a photo"
 check "new install with a photo: a folder show of it (its round kept)" grep -qF 'C:\gelmo-saver\Pictures' "$handoff/show-rounds.txt"
 check "new install with a photo: no settings file is written" test ! -e "$app/ゲルモ.ini"
