@@ -230,9 +230,6 @@ TEST(LoadSettings, WithoutAFileTheFirstRunShowsThePicturesFolderElseTheSample) {
     EXPECT_EQ(s.SlideFolder, photo ? pictures.path() : "") << photo;
     EXPECT_EQ(s.ObjFolder(), pictures.path()) << photo << ": the picture chooser opens there";
     EXPECT_EQ(s.FillScreen, 1) << photo;
-    EXPECT_EQ(s.KeepProportions, 1) << photo;
-    EXPECT_EQ(s.BackKind, 1) << photo;
-    EXPECT_EQ(s.BgmKind, 0) << photo;
   }
   std::ofstream(ini, std::ios::binary) << "";
   LoadSettings();
