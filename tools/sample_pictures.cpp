@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "scr/pictures/bmp_writer.h"
-#include "scr/start/sample_pictures.h"
+#include "scr/pictures/sample_pictures.h"
 
 namespace {
 

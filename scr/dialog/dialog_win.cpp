@@ -14,7 +14,9 @@
 
 #include "scr/dialog/dialog_rules.h"
 #include "scr/pictures/picture_files.h"
+#include "scr/pictures/bmp_writer.h"
 #include "scr/pictures/pictures_win.h"
+#include "scr/pictures/sample_pictures.h"
 #include "scr/forms/program_names.h"
 #include "scr/music/music_win.h"
 #include "scr/forms/text_win.h"
@@ -584,6 +586,12 @@ void SettingsDialog::ShowObjectThumbnail() {
     });
   else if (!s.ObjFile().empty())
     ShowThumbnailWhenReady(0, [file = s.ObjFile(), how] { return pictures::LoadPicture(file, how); });
+  else if (s.ObjKind == 1)
+    ShowThumbnailWhenReady(0, [how] {  // none chosen: the sample landscape the saver shows
+      const BmpImage sample = SampleLandscape(how.longestSide, how.longestSide * 3 / 4);
+      const std::vector<std::uint8_t> file = EncodeBmp24(sample.width, sample.height, sample.pixels);
+      return pictures::LoadPictureFromMemory(file.data(), file.size(), how);
+    });
 }
 
 std::int32_t SettingsDialog::SlideSecondsChosen() const {

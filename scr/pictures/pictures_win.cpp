@@ -5,6 +5,7 @@
 // BMP, JPEG, GIF and icons) reads the picture at its own size, as it always did.
 #include <ole2.h>
 #include <olectl.h>
+#include <shlobj.h>
 #include <shlwapi.h>
 #include <wincodec.h>
 
@@ -493,6 +494,28 @@ std::shared_ptr<Picture> FirstPictureIn(const std::string& folder, std::size_t l
       return !first;
     });
   return first;
+}
+
+std::optional<std::string> UserPicturesFolder() {
+  PWSTR known = nullptr;
+  std::optional<std::string> folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, 0, nullptr, &known))) folder = Cp932PathOf(known);
+  CoTaskMemFree(known);
+  return folder;
+}
+
+bool FolderHasPicture(const std::string& folder, std::size_t limit) {
+  bool found = false;
+  ListFiles(folder, PictureExtensionsOf(PictureFileExtensions()), limit, [&](const std::string& path) {
+    Com<IStream> stream;
+    if (FAILED(SHCreateStreamOnFileEx(Wide(path).c_str(), STGM_READ | STGM_SHARE_DENY_NONE, FILE_ATTRIBUTE_NORMAL,
+                                      FALSE, nullptr, stream.out())))
+      return true;
+    const std::optional<PictureClaim> claim = ClaimedPictureSize(StreamBytes(stream.get()));
+    found = claim ? ClaimFits(*claim, kMostPictureSide, kMostPicturePixels) : LoadPicture(path, {RGB(0, 0, 0), 16}) != nullptr;
+    return !found;
+  });
+  return found;
 }
 
 }  // namespace gelmo::pictures

@@ -85,5 +85,16 @@ void ListFiles(const std::string& folder, const std::vector<std::string>& extens
 // The first picture of the folder (or of a folder in it) that can be read,
 // among its first `limit` picture files; null when there is none.
 std::shared_ptr<Picture> FirstPictureIn(const std::string& folder, std::size_t limit, const PictureLoad& how);
+// The user's Pictures folder (the known folder), as code page 932 holds its
+// path (or its short form); nothing where there is none or neither form can
+// be stored.
+std::optional<std::string> UserPicturesFolder();
+// Whether a folder show of the folder finds a picture that can be read among
+// its first `limit` picture files, judged without decoding one where the
+// file's own headers tell (some decoders take the whole picture in as they
+// open it: a 24-megapixel photo costs seconds): a format whose headers are
+// read here, claiming a size the loader takes; a file in another format is
+// decoded.
+bool FolderHasPicture(const std::string& folder, std::size_t limit);
 
 }  // namespace gelmo::pictures

@@ -5,6 +5,7 @@
 #include "renderer/screen_layout_win.h"
 #include "scr/pictures/bmp_writer.h"
 #include "scr/pictures/overlay_win.h"
+#include "scr/pictures/sample_pictures.h"
 #include "scr/forms/program_names.h"
 #include "scr/forms/program_win.h"
 #include "scr/forms/text_win.h"
@@ -89,6 +90,11 @@ void SaverForm::OnLoad() {
       files.push_back({MonitorBitmapName(monitor), std::move(first[monitor])});
     for (std::size_t monitor = 0; monitor < first.size(); ++monitor)
       overlays.push_back({MonitorBitmapPath(kCaptionBitmapName, monitor), slides_->Caption(monitor)});
+  } else if (settings.ObjKind != 0 && settings.ObjFile().empty()) {
+    // A picture with none chosen (a new install whose Pictures folder holds
+    // no photo): the sample landscape, at the size of a picture read in.
+    const BmpImage sample = SampleLandscape(pictures::kLongestPictureSide, pictures::kLongestPictureSide * 3 / 4);
+    files[0].bytes = EncodeBmp24(sample.width, sample.height, sample.pixels);
   } else if (settings.ObjKind != 0) {
     files[0].bytes = PictureFileBitmap(settings.ObjFile(), 0);
     if (files[0].bytes.empty())

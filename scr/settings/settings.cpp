@@ -95,4 +95,22 @@ SaverSettings LoadSettingsFrom(const ProfileReader& read, const FileExistsTest& 
   return s;
 }
 
+SaverSettings FirstRunSettings(const UserPictures& pictures, std::string_view programFolder) {
+  SaverSettings s;
+  s.FillScreen = 1;
+  if (pictures.hasPicture && !pictures.folder.empty()) {
+    s.ObjKind = 2;
+    s.SlideFolder = pictures.folder;
+  } else {
+    s.ObjKind = 1;  // with no file: the sample landscape
+  }
+  s.KeepProportions = 1;
+  s.BackKind = 1;
+  s.BgmKind = 0;
+  const std::string choosers = pictures.folder.empty() ? std::string(programFolder) : pictures.folder;
+  s.ObjFolder() = s.BackFolder() = choosers;
+  s.BgmFileFolder = std::string(programFolder);
+  return s;
+}
+
 }  // namespace gelmo

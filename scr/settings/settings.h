@@ -117,4 +117,23 @@ using FileExistsTest = std::function<bool(const std::string& path)>;
 SaverSettings LoadSettingsFrom(const ProfileReader& read, const FileExistsTest& fileExists,
                                std::string_view programFolder);
 
+// What a new install finds of the user's own photos: the user's Pictures
+// folder as the settings file can hold it (empty where there is none, or
+// where its path cannot be stored), and whether a folder show of it finds a
+// picture that can be read.
+struct UserPictures {
+  std::string folder;
+  bool hasPicture = false;
+};
+
+// The settings of a new install, where there is no settings file at all: the
+// renderer fills every screen; the sheet shows the Pictures folder as a
+// folder show where it holds a picture that can be read, else the sample
+// landscape (a picture kind with no file chosen); the pictures in their own
+// proportions; the backdrop the sheet's own picture; no music; never a
+// capture of the desktop.  The picture choosers open in the Pictures folder
+// where there is one, every other chooser in the program's folder, as for an
+// empty file.
+SaverSettings FirstRunSettings(const UserPictures& pictures, std::string_view programFolder);
+
 }  // namespace gelmo

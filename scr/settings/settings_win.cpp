@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "scr/forms/program_win.h"
 #include "scr/forms/text_win.h"
+#include "scr/pictures/pictures_win.h"
 #include "scr/settings/cp932.h"
 #include "scr/settings/ini_file.h"
 
@@ -84,6 +87,28 @@ std::string Cp932Prefix(const std::string& text, std::size_t bytes) {
   return text.substr(0, end);
 }
 
+// False only where the file is not there at all (a new install): a file that
+// cannot be read (held open, no access) or a folder in its place is still
+// the user's, and reads as it always did.
+bool SettingsFileIsThere(const std::string& path) {
+  if (GetFileAttributesW(forms::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  const DWORD error = GetLastError();
+  return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
+// Of a large Pictures folder only the first few picture files are looked at,
+// by their headers: the first run's programs open at once whatever it holds.
+constexpr std::size_t kFirstRunPictureFiles = 32;
+
+UserPictures FindUserPictures() {
+  UserPictures found;
+  if (std::optional<std::string> folder = pictures::UserPicturesFolder()) {
+    found.folder = *folder;
+    found.hasPicture = pictures::FolderHasPicture(*folder, kFirstRunPictureFiles);
+  }
+  return found;
+}
+
 IniFile ReadIniFile(const std::string& file) { return IniFile::Parse(ReadWholeFile(file), forms::Cp932FromUtf8); }
 
 // A value as the readers get it: at most 255 bytes.
@@ -121,8 +146,13 @@ bool FileExists(const std::string& path) { return forms::CanOpenForReading(PathF
 std::string SettingsFilePath() { return JoinPath(forms::ProgramFolder(), kSettingsFileName); }
 
 void LoadSettings() {
+  const std::string path = SettingsFilePath();
+  if (!SettingsFileIsThere(path)) {
+    g_saverSettings = FirstRunSettings(FindUserPictures(), forms::ProgramFolder());
+    return;
+  }
   // The file is read once for all its keys.
-  const IniFile ini = ReadIniFile(SettingsFilePath());
+  const IniFile ini = ReadIniFile(path);
   const std::string section(kSettingsSection);
   g_saverSettings = LoadSettingsFrom(
       [&](std::string_view key) { return ValueOf(ini, section, std::string(key)); }, FileExists,

@@ -35,7 +35,9 @@ void WriteIniStrings(const std::string& section, const std::vector<std::pair<std
 bool FileExists(const std::string& path);
 // ゲルモ.ini in the program's folder.
 std::string SettingsFilePath();
-// Fills g_saverSettings from the settings file.
+// Fills g_saverSettings from the settings file; where there is no file at
+// all, with the first run's settings for what the user's Pictures folder
+// holds (FirstRunSettings).
 void LoadSettings();
 
 }  // namespace gelmo

@@ -8,7 +8,7 @@ PreviewLayers PreviewLayersFor(const SaverSettings& settings) {
   PreviewLayers layers;
   if (settings.ObjKind == 2)
     layers.sheet = {PreviewLayer::Kind::kFirstInFolder, settings.SlideFolder, 0};
-  else if (settings.ObjKind != 0)
+  else if (settings.ObjKind != 0 && !settings.ObjFile().empty())
     layers.sheet = {PreviewLayer::Kind::kPicture, settings.ObjFile(), 0};
   if (settings.BackKind == 0)
     layers.backdrop = {PreviewLayer::Kind::kColour, "", settings.BackColour};

@@ -12,7 +12,7 @@ namespace gelmo {
 // One layer of the preview, as the saver would fill it.
 struct PreviewLayer {
   enum class Kind {
-    kSample,         // the desktop capture: the sample landscape stands in for it
+    kSample,         // the sample landscape: a picture with no file chosen, and in place of the desktop capture
     kPicture,        // the picture file `path`
     kFirstInFolder,  // the picture a show of the folder `path` starts with (else the first found)
     kColour,         // plain `colour` (a settings value, 0x00BBGGRR or a system colour)
@@ -31,7 +31,8 @@ struct PreviewLayers {
 };
 
 // The saver's choices: the object kind picks the sheet's picture (any kind
-// but 0 and 2 a picture file); the background kind 0 is the colour, 2 the
+// but 0 and 2 a picture file, the sample landscape while none is chosen);
+// the background kind 0 is the colour, 2 the
 // background file, and any other the sheet's own picture as it stands (the
 // desktop capture, or the object picture).
 PreviewLayers PreviewLayersFor(const SaverSettings& settings);

@@ -9,7 +9,7 @@
 #include "scr/pictures/pictures_win.h"
 #include "scr/show/hidden_list_win.h"
 #include "scr/show/show_rounds_win.h"
-#include "scr/start/sample_pictures.h"
+#include "scr/pictures/sample_pictures.h"
 
 namespace gelmo {
 namespace {

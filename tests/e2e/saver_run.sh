@@ -297,6 +297,40 @@ none_whitened() { local share; for share in "$@"; do ! whitened "$share" || retu
 check "neither asked for: nothing white ($quarters_square; $quarters_stretched)" \
   none_whitened $quarters_square $quarters_stretched
 
+# 2g. a new install: no settings file.  The user's Pictures folder (the
+# known folder, pointed at a folder of this script's) holds no picture that
+# can be read: the sheet is the sample landscape at the size of a picture
+# read in, the backdrop the same picture, never the desktop, over the whole
+# screen.  A photo in a folder inside it: the sheet is the photo, of a
+# folder show.  Neither run writes a settings file.
+pictures_value=$("$GELMO_WINE_LOADER" reg query "$shell_folders" /v 'My Pictures' 2>/dev/null | tr -d '\r' |
+  sed -n 's/.*REG_EXPAND_SZ *//p')
+"$GELMO_WINE_LOADER" reg add "$shell_folders" /v 'My Pictures' /t REG_EXPAND_SZ /d 'C:\gelmo-saver\Pictures' /f >/dev/null 2>&1
+mkdir -p "$app/Pictures/2024"
+echo "not a picture" >"$app/Pictures/2024/broken.jpg"
+rm -f "$app/ゲルモ.ini"
+check "new install, no photo: renderer window appears" start_saver /s
+check "new install, no photo: the sheet is the sample landscape (2048 1536)" \
+  test "$(bitmap Gelmo01.bmp | cut -d' ' -f1,2)" = "2048 1536"
+check "new install, no photo: the backdrop is the same picture" cmp -s "$caught/Gelmo01.bmp" "$caught/Gelmo02.bmp"
+check "new install, no photo: the renderer covers the screen ($screen)" test "$(window_size)" = "$screen"
+end_saver "new install, no photo"
+check "new install, no photo: no settings file is written" test ! -e "$app/ゲルモ.ini"
+cp "$app/object.jpg" "$app/Pictures/2024/photo.jpg"
+check "new install with a photo: renderer window appears" start_saver /s
+check "new install with a photo: the sheet is the photo (640 480)" \
+  test "$(bitmap Gelmo01.bmp | cut -d' ' -f1,2)" = "640 480"
+check "new install with a photo: the renderer covers the screen ($screen)" test "$(window_size)" = "$screen"
+end_saver "new install with a photo"
+check "new install with a photo: a folder show of it (its round kept)" grep -qF 'C:\gelmo-saver\Pictures' "$handoff/show-rounds.txt"
+check "new install with a photo: no settings file is written" test ! -e "$app/ゲルモ.ini"
+if [ -n "$pictures_value" ]; then
+  "$GELMO_WINE_LOADER" reg add "$shell_folders" /v 'My Pictures' /t REG_EXPAND_SZ /d "$pictures_value" /f >/dev/null 2>&1
+else
+  "$GELMO_WINE_LOADER" reg delete "$shell_folders" /v 'My Pictures' /f >/dev/null 2>&1
+fi
+rm -rf "$app/Pictures"
+
 # 3. desktop snapshot for the sheet, a picture file (BMP) for the backdrop
 write_settings 0 "" 2 'C:\gelmo-saver\back.bmp' 0
 check "desktop/picture: renderer window appears" start_saver /s

@@ -79,9 +79,12 @@ TEST(PreviewPlan, LayersAreWhatTheSaverWouldShow) {
       {2, 1, {Kind::kFirstInFolder, "C:\\Pics", 0}, {Kind::kFirstInFolder, "C:\\Pics", 0}},
       {0, 1, {Kind::kSample, "", 0}, {Kind::kSample, "", 0}},  // both the desktop capture
       {7, 9, {Kind::kPicture, "C:\\a.jpg", 0}, {Kind::kPicture, "C:\\a.jpg", 0}},
+      // a picture with no file chosen (a new install without photos): the sample landscape
+      {-1, 1, {Kind::kSample, "", 0}, {Kind::kSample, "", 0}},
   };
   for (const auto& c : cases) {
-    s.ObjKind = c.obj;
+    s.ObjKind = c.obj < 0 ? 1 : c.obj;
+    s.ObjFile() = c.obj < 0 ? "" : "C:\\a.jpg";
     s.BackKind = c.back;
     const PreviewLayers layers = PreviewLayersFor(s);
     EXPECT_TRUE(layers.sheet == c.sheet) << c.obj << "/" << c.back;

@@ -7,8 +7,10 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "scr/settings/ini_file.h"
+#include "scr/settings/number_text.h"
 
 namespace gelmo {
 namespace {
@@ -97,6 +99,52 @@ TEST_F(LoadSettingsTest, MissingFileGivesZerosAndTheProgramFolder) {
   EXPECT_EQ(s.BgmFileFolder, kProgramFolder);
   EXPECT_EQ(s.FillScreen, 0);
   EXPECT_TRUE(tested.empty());  // no file test for empty paths
+}
+
+// A new install: its settings as the first confirm writes them read back
+// the same, so that the second run shows what the first one did.
+TEST_F(LoadSettingsTest, FirstRunShowsThePicturesFolderElseTheSampleAndReadsBackTheSame) {
+  const std::string pictures = "C:\\Users\\\x8E\x52\x93\x63\\Pictures";  // 山田
+  const struct {
+    UserPictures found;
+    std::int16_t objKind;
+    std::string slideFolder, chooserFolder;
+  } cases[] = {
+      {{pictures, true}, 2, pictures, pictures},
+      {{pictures, false}, 1, "", pictures},  // the sample landscape
+      {{"", false}, 1, "", kProgramFolder},
+      {{"", true}, 1, "", kProgramFolder},  // a folder that cannot be stored is no show
+  };
+  for (const auto& c : cases) {
+    const SaverSettings s = FirstRunSettings(c.found, kProgramFolder);
+    const std::string at = c.found.folder + (c.found.hasPicture ? " with a picture" : " without");
+    EXPECT_EQ(s.ObjKind, c.objKind) << at;
+    EXPECT_EQ(s.SlideFolder, c.slideFolder) << at;
+    EXPECT_EQ(s.PictureFile, (std::array<std::string, 2>{})) << at;
+    EXPECT_EQ(s.PictureFolder, (std::array<std::string, 2>{c.chooserFolder, c.chooserFolder})) << at;
+    EXPECT_EQ(s.BgmFileFolder, kProgramFolder) << at;
+    EXPECT_EQ(s.FillScreen, 1) << at;
+    EXPECT_EQ(s.KeepProportions, 1) << at;
+    EXPECT_EQ(s.BackKind, 1) << at << ": the sheet's own picture, never the desktop";
+    EXPECT_EQ(s.BgmKind, 0) << at;
+    EXPECT_EQ(s.SlideSeconds, kDefaultSlideSeconds) << at;
+    EXPECT_EQ(s.ShowCaption + s.ShowClock, 0) << at;
+
+    profile.clear();
+    Set(kObjKindKey, FormatNumber(s.ObjKind));
+    Set(kObjFileKey, s.ObjFile());
+    Set(kBackKindKey, FormatNumber(s.BackKind));
+    Set(kBgmKindKey, FormatNumber(s.BgmKind));
+    Set(kFillScreenKey, FormatNumber(s.FillScreen));
+    Set(kSlideFolderKey, s.SlideFolder);
+    Set(kKeepProportionsKey, FormatNumber(s.KeepProportions));
+    const SaverSettings again = Load();
+    EXPECT_EQ(std::make_tuple(again.ObjKind, again.ObjFile(), again.SlideFolder, again.BackKind, again.BgmKind,
+                              again.FillScreen, again.KeepProportions),
+              std::make_tuple(s.ObjKind, s.ObjFile(), s.SlideFolder, s.BackKind, s.BgmKind, s.FillScreen,
+                              s.KeepProportions))
+        << at;
+  }
 }
 
 TEST_F(LoadSettingsTest, FullFileLoadsEveryFieldAndTheFoldersOfTheFiles) {

@@ -120,4 +120,36 @@ class ScratchFolder {
   std::string path_;
 };
 
+// The user's Pictures folder (the known folder) is `folder` for as long as
+// this lives, for this process and the programs it starts: the profile's
+// registry value that names it is changed, and put back after.
+class PicturesFolderAt {
+ public:
+  explicit PicturesFolderAt(const std::string& folder) {
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key_) != ERROR_SUCCESS) return;
+    char before[MAX_PATH] = {};
+    DWORD bytes = sizeof before;
+    had_ = RegQueryValueExA(key_, kValue, nullptr, nullptr, reinterpret_cast<BYTE*>(before), &bytes) == ERROR_SUCCESS;
+    before_ = before;
+    RegSetValueExA(key_, kValue, 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(folder.c_str()), DWORD(folder.size() + 1));
+  }
+  ~PicturesFolderAt() {
+    if (!key_) return;
+    if (had_)
+      RegSetValueExA(key_, kValue, 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(before_.c_str()), DWORD(before_.size() + 1));
+    else
+      RegDeleteValueA(key_, kValue);
+    RegCloseKey(key_);
+  }
+  PicturesFolderAt(const PicturesFolderAt&) = delete;
+  PicturesFolderAt& operator=(const PicturesFolderAt&) = delete;
+
+ private:
+  static constexpr const char* kKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+  static constexpr const char* kValue = "My Pictures";
+  HKEY key_ = nullptr;
+  bool had_ = false;
+  std::string before_;
+};
+
 }  // namespace gelmo::testing

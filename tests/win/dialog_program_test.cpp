@@ -145,19 +145,41 @@ TEST_F(SettingsRun, FoldersOfPicturesAndSongsAreShownAndSavedBack) {
                               "縦横比= 1\r\n撮影情報= 0\r\n時計= 0\r\n");  // a folder show: its own proportions
 }
 
-TEST_F(SettingsRun, FirstSaveCreatesTheFileAndOutOfRangeTracksAreSavedAsNone) {
+// A new install: no settings file.  The dialog opens on the first run's
+// settings (the renderer over every screen, the pictures in their own
+// proportions, the backdrop the sheet's own picture, no music), the sheet a
+// folder show of the user's Pictures folder where it holds a photo, else a
+// picture file with none chosen (the sample landscape); the first confirm
+// writes them, and a track the box cannot hold as none.
+TEST_F(SettingsRun, ANewInstallOpensOnTheFirstRunsSettingsAndTheFirstConfirmWritesThem) {
   Start("gelmo-dialog-first");
-  HWND dialog = Open();
-  ASSERT_NE(dialog, nullptr);
-  HWND repeat = Control(dialog, kIdBgmRepeat);
-  EXPECT_FALSE(IsWindowEnabled(repeat));
-  // A number the track cannot hold, typed into the (disabled) box, is saved as none.
-  SetWindowTextA(repeat, "40000");
-  Click(Control(dialog, kIdCmdSet));
-  EXPECT_EQ(process->WaitExit(20000), 0);
-  EXPECT_EQ(ReadAll(ini),
-            Settings(Number("0"), "", Number("0"), "", Number("0"), Number("0"), Number("0"), "", Number("0")) +
-                kNoFolders);
+  ScratchFolder pictures("gelmo-dialog-first-pictures");
+  testing::PicturesFolderAt redirected(pictures.path());
+  for (bool photo : {false, true}) {
+    if (photo) CopyFileA(GELMO_TEST_JPEG, (pictures / "photo.jpg").c_str(), FALSE);
+    DeleteFileA(ini.c_str());
+    HWND dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    auto checked = [&](int id) { return SendMessageA(Control(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED; };
+    EXPECT_TRUE(checked(kIdLblObj + (photo ? 2 : 1))) << photo;
+    EXPECT_EQ(Text(Control(dialog, kIdLblFolder)), photo ? pictures.path() : "");
+    EXPECT_EQ(Text(Control(dialog, kIdLblFname + 0)), "");
+    EXPECT_TRUE(checked(kIdLblFill)) << photo;
+    EXPECT_TRUE(checked(kIdLblShow + 0) && !checked(kIdLblShow + 1) && !checked(kIdLblShow + 2)) << photo;
+    EXPECT_TRUE(checked(kIdLblBack + 1)) << photo;
+    EXPECT_TRUE(checked(kIdLblBgm + 0)) << photo;
+    HWND repeat = Control(dialog, kIdBgmRepeat);
+    EXPECT_FALSE(IsWindowEnabled(repeat));
+    // A number the track cannot hold, typed into the (disabled) box, is saved as none.
+    SetWindowTextA(repeat, "40000");
+    Click(Control(dialog, kIdCmdSet));
+    EXPECT_EQ(process->WaitExit(20000), 0);
+    EXPECT_EQ(ReadAll(ini), Settings(Number(photo ? "2" : "1"), "", Number("1"), "", Number("0"), Number("0"),
+                                     Number("0"), "", Number("1")) +
+                                "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=" + (photo ? pictures.path() : "") +
+                                "\r\nｽﾗｲﾄﾞ間隔= 60\r\nBGMﾌｫﾙﾀﾞ=\r\n縦横比= 1\r\n撮影情報= 0\r\n時計= 0\r\n")
+        << photo;
+  }
 }
 
 TEST_F(SettingsRun, CancelAndTheCloseBoxWriteNothing) {

@@ -10,6 +10,7 @@
 
 #include "renderer/gl.h"
 #include "renderer/scene.h"
+#include "scr/settings/settings_win.h"
 #include "scr/show/show_rounds_win.h"
 #include "scr/start/preview_win.h"
 #include "tests/common/bmp_builder.h"
@@ -213,6 +214,37 @@ TEST(Preview, TheSheetKeepsThePicturesProportionsWhereAsked) {
   g_keepProportions = false;
   EXPECT_GT(area[1], area[0] * 0.6) << area[0];
   EXPECT_LT(area[1], area[0] * 0.88) << area[0];
+}
+
+// A new install (no settings file): the preview shows what the first run's
+// saver does, the sample landscape where the user's Pictures folder holds no
+// photo, and its photo where it holds one.
+TEST(Preview, ANewInstallShowsTheSampleLandscapeElseThePicturesFolder) {
+  DeleteFileA(SettingsFilePath().c_str());
+  testing::ScratchFolder pictures("gelmo-preview-first-run");
+  testing::PicturesFolderAt redirected(pictures.path());
+  for (bool photo : {false, true}) {
+    if (photo) WritePlainPicture(pictures / "red.bmp", RGB(255, 0, 0));
+    LoadSettings();
+    Host host(152, 112);
+    PreviewForm preview;
+    ASSERT_TRUE(EmbedPreview(preview, host.window));
+    ASSERT_TRUE(StartLivePreview(preview, g_saverSettings)) << photo;
+    testing::PumpUntil(500, [] { return false; });
+    // The sheet and the backdrop are the same picture: the frame is red
+    // all over with the photo, and with the landscape neither red nor black.
+    int red = 0, black = 0, all = 0;
+    for (int y = 2; y < 112; y += 6)
+      for (int x = 2; x < 152; x += 6, ++all) {
+        const COLORREF c = FramePixel(x, y);
+        red += GetRValue(c) > 60 && GetGValue(c) + GetBValue(c) < 40;
+        black += IsBlack(c);
+      }
+    EXPECT_GT(red, photo ? all * 3 / 4 : -1) << photo;
+    EXPECT_LT(red, photo ? all + 1 : all / 10) << photo;
+    EXPECT_LT(black, all / 10) << photo;
+  }
+  g_keepProportions = false;
 }
 
 TEST(Preview, DrawsNothingWhileTheHostIsHiddenAndLetsGoWithIt) {

@@ -208,5 +208,38 @@ TEST(LoadSettings, ReadsTheFileBesideTheProgram) {
   EXPECT_EQ(g_saverSettings.ObjFolder(), forms::ProgramFolder());
 }
 
+// A new install: no settings file beside the program.  The user's Pictures
+// folder is looked into, its folders too: a folder show of it where it holds
+// a picture that can be read, the sample landscape where not (a file named
+// as a picture that is none does not count).  Any file there, even an empty
+// one, reads as it always did.
+TEST(LoadSettings, WithoutAFileTheFirstRunShowsThePicturesFolderElseTheSample) {
+  const std::string ini = SettingsFilePath();
+  DeleteFileA(ini.c_str());
+  ScratchFolder pictures("gelmo-first-run-pictures");
+  testing::PicturesFolderAt redirected(pictures.path());
+  const std::string year = pictures / "2024";
+  CreateDirectoryA(year.c_str(), nullptr);
+  std::ofstream(year + "\\broken.jpg") << "not a picture";
+  for (bool photo : {false, true}) {
+    if (photo) CopyFileA(GELMO_TEST_JPEG, (year + "\\photo.jpg").c_str(), FALSE);
+    LoadSettings();
+    const SaverSettings& s = g_saverSettings;
+    EXPECT_EQ(s.ObjKind, photo ? 2 : 1) << photo;
+    EXPECT_EQ(s.ObjFile(), "") << photo;
+    EXPECT_EQ(s.SlideFolder, photo ? pictures.path() : "") << photo;
+    EXPECT_EQ(s.ObjFolder(), pictures.path()) << photo << ": the picture chooser opens there";
+    EXPECT_EQ(s.FillScreen, 1) << photo;
+  }
+  std::ofstream(ini, std::ios::binary) << "";
+  LoadSettings();
+  DeleteFileA(ini.c_str());
+  EXPECT_EQ(g_saverSettings.ObjKind, 0);
+  EXPECT_EQ(g_saverSettings.FillScreen, 0);
+  DeleteFileA((year + "\\broken.jpg").c_str());
+  DeleteFileA((year + "\\photo.jpg").c_str());
+  RemoveDirectoryA(year.c_str());
+}
+
 }  // namespace
 }  // namespace gelmo

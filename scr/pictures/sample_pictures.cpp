@@ -1,6 +1,7 @@
-#include "scr/start/sample_pictures.h"
+#include "scr/pictures/sample_pictures.h"
 
 #include <cmath>
+#include <vector>
 
 namespace gelmo {
 namespace {
@@ -37,15 +38,38 @@ double Smooth(double e0, double e1, double x) {
 
 BmpImage SampleLandscape(int width, int height) {
   BmpImage p = Blank(width, height);
+  // What depends on one coordinate alone is worked out once per column or
+  // row: the saver draws the landscape at 2048 pixels, each one counts.
+  struct Column { double u, far, near; };
+  std::vector<Column> columns(std::size_t(p.width > 0 ? p.width : 0));
+  for (int x = 0; x < p.width; ++x) {
+    const double u = x / double(p.width);
+    // two rows of hills
+    columns[std::size_t(x)] = {u, 0.30 + 0.05 * std::sin(u * 7.0 + 1.0) + 0.03 * std::sin(u * 17.0),
+                               0.18 + 0.07 * std::sin(u * 4.0 + 2.5) + 0.02 * std::sin(u * 29.0)};
+  }
   for (int y = 0; y < p.height; ++y) {
+    const double v = y / double(p.height);
+    // sky: orange at the horizon to deep blue at the top
+    const double skyR = Mix(1.0, 0.10, Smooth(0.25, 1.0, v));
+    const double skyG = Mix(0.55, 0.12, Smooth(0.25, 0.9, v));
+    const double skyB = Mix(0.35, 0.45, Smooth(0.2, 1.0, v));
     for (int x = 0; x < p.width; ++x) {
-      const double u = x / double(p.width), v = y / double(p.height);
-      // sky: orange at the horizon to deep blue at the top
-      double r = Mix(1.0, 0.10, Smooth(0.25, 1.0, v));
-      double g = Mix(0.55, 0.12, Smooth(0.25, 0.9, v));
-      double b = Mix(0.35, 0.45, Smooth(0.2, 1.0, v));
+      const Column& c = columns[std::size_t(x)];
+      const double u = c.u;
+      double r = skyR, g = skyG, b = skyB;
+      if (v < c.near) {
+        const double shade = 0.6 + 0.4 * v / c.near;
+        Set(p, x, y, 0.12 * shade, 0.25 * shade, 0.22 * shade);
+        continue;
+      }
+      if (v < c.far) {
+        Set(p, x, y, 0.35, 0.18, 0.40);
+        continue;
+      }
       // the sun, with a glow
-      const double d = std::hypot(u - 0.68, (v - 0.42) * 0.75);
+      const double du = u - 0.68, dv = (v - 0.42) * 0.75;
+      const double d = std::sqrt(du * du + dv * dv);
       const double glow = std::exp(-d * 9.0) * 0.6;
       r += glow;
       g += glow * 0.8;
@@ -54,14 +78,6 @@ BmpImage SampleLandscape(int width, int height) {
       // a few stars high up
       const unsigned h = unsigned(x * 73856093u ^ y * 19349663u);
       if (v > 0.7 && h % 1400 == 0) r = g = b = 0.95;
-      // two rows of hills
-      const double far = 0.30 + 0.05 * std::sin(u * 7.0 + 1.0) + 0.03 * std::sin(u * 17.0);
-      const double near = 0.18 + 0.07 * std::sin(u * 4.0 + 2.5) + 0.02 * std::sin(u * 29.0);
-      if (v < far) r = 0.35, g = 0.18, b = 0.40;
-      if (v < near) {
-        const double shade = 0.6 + 0.4 * v / near;
-        r = 0.12 * shade, g = 0.25 * shade, b = 0.22 * shade;
-      }
       Set(p, x, y, r, g, b);
     }
   }
