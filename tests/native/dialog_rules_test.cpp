@@ -81,7 +81,7 @@ TEST(Texts, EveryTextHasBothLanguagesAndTheEnglishIsAscii) {
   EXPECT_EQ(UnhideButtonText(Language::kJapanese, 12),
             "\x94\xF1\x95\x5C\x8E\xA6\x82\xCC\x8E\xCA\x90\x5E\x82\xF0\x8C\xB3\x82\xC9\x96\xDF\x82\xB7 (12)");
   EXPECT_EQ(UnhideButtonText(Language::kEnglish, 0), "Show hidden photos again (0)");
-  EXPECT_EQ(UnhideQuestion(Language::kJapanese, 3).substr(0, 16), "\x94\xF1\x95\x5C\x8E\xA6\x82\xC9\x82\xB5\x82\xBD 3 \x96\x87");
+  EXPECT_EQ(UnhideQuestion(Language::kJapanese, 3).substr(0, 17), "\x94\xF1\x95\x5C\x8E\xA6\x82\xC9\x82\xB5\x82\xBD 3 \x96\x87");
   EXPECT_EQ(UnhideQuestion(Language::kEnglish, 1), "Show the hidden photo in the slide show again?");
   EXPECT_EQ(UnhideQuestion(Language::kEnglish, 2), "Show the 2 hidden photos in the slide show again?");
 }

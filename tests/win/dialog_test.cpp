@@ -763,6 +763,9 @@ TEST_F(Dialog, ChoosingAMusicFolderTakesOneWithASongAndConfirmSavesIt) {
   std::ofstream(folder / "notes.txt") << "not a song";
   SaverSettings s = Kinds(0, 0, 2);
   s.BgmFileFolder = "C:\\tunes";
+  s.SlideSeconds = 45;  // a time of its own in the box, found again by its text
+  s.BgmRepeat = 7;
+  s.FillScreen = s.ShowClock = 1;
   Open(s);
   Click(dialog->lbl_BGM[3].hwnd());
 
@@ -792,12 +795,15 @@ TEST_F(Dialog, ChoosingAMusicFolderTakesOneWithASongAndConfirmSavesIt) {
   // The file by its wide name: under another code page than 932 the ANSI
   // calls cannot name ゲルモ.ini.
   const std::wstring ini = forms::Wide(SettingsFilePath());
+  DeleteFileW(ini.c_str());
   Click(dialog->Cmd_Set.hwnd());
   const auto bytes = forms::ReadWholeFile(ini, 1 << 20);
   const std::string saved = bytes ? std::string(bytes->begin(), bytes->end()) : "(none)";
   DeleteFileW(ini.c_str());
-  EXPECT_NE(saved.find("\r\nBGM区分= 3\r\n"), std::string::npos) << saved;
-  EXPECT_NE(saved.find("\r\nBGMﾌｫﾙﾀﾞ=" + folder.path() + "\r\n"), std::string::npos) << saved;
+  // The same bytes in every language.
+  EXPECT_EQ(saved, "[Section]\r\nOBJ区分= 0\r\nOBJﾌｧｲﾙ=\r\nBACK区分= 0\r\nBACKﾌｧｲﾙ=\r\nBACKｶﾗｰ= 3368601\r\n"
+                   "BGM区分= 3\r\nBGMﾘﾋﾟｰﾄ= 7\r\nBGMﾌｧｲﾙ=\r\n全画面= 1\r\nｽﾗｲﾄﾞﾌｫﾙﾀﾞ=\r\nｽﾗｲﾄﾞ間隔= 45\r\n"
+                   "BGMﾌｫﾙﾀﾞ=" + folder.path() + "\r\n縦横比= 0\r\n撮影情報= 0\r\n時計= 1\r\n");
 }
 
 // The button under the folder row: the number of hidden pictures, disabled
