@@ -99,7 +99,8 @@ std::string MusicFilters() {
 
 // A choice refused: the message, titled with the dialog's caption.
 void Refuse(HWND owner, Text message) {
-  MessageBoxW(owner, forms::Wide(forms::UiText(message)).c_str(), forms::Wide(kDialogCaption).c_str(), MB_OK | MB_ICONEXCLAMATION);
+  MessageBoxW(owner, forms::Wide(forms::UiText(message)).c_str(), forms::Wide(kDialogCaption).c_str(),
+              MB_OK | MB_ICONEXCLAMATION);
 }
 
 RECT ScreenRectOf(HWND window) {
