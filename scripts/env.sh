@@ -41,8 +41,10 @@ gelmo_choose_wine() {
   # locale, which scripts/setup generates (so it is only named after that).
   # A shell that started before setup generated it cannot take it on itself
   # (glibc opens the locale archive once in a process's life) and would warn;
-  # the programs it starts open the archive afresh and get it.
-  export LC_ALL=ja_JP.UTF-8 2>/dev/null
+  # the programs it starts open the archive afresh and get it.  The locale is
+  # also the programs' UI language: GELMO_LOCALE=en_US.UTF-8 shows them in
+  # English (with code page 1252).
+  export LC_ALL=${GELMO_LOCALE:-ja_JP.UTF-8} 2>/dev/null
   # the music tests play into ALSA's null device; keep PulseAudio out of the way
   export PULSE_SERVER=none
 }

@@ -1,6 +1,7 @@
 #include "scr/button/command_win.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "scr/button/face_layout.h"
 #include "scr/button/face_pictures.h"
@@ -68,6 +69,11 @@ void Command::Press() {
 void Command::DefaultChanged() { Apply(control_.button.SetDefault(owner().currentDefault() == this)); }
 
 void Command::SetFontColour(std::int32_t colour) { Apply(control_.SetFontColour(colour)); }
+
+void Command::SetFont(const FontDesc& font) {
+  control_.SetFont(std::make_shared<FontDesc>(font));
+  Refresh();
+}
 void Command::RefreshLook() { Apply(control_.RefreshLook()); }
 void Command::ReadProperties(PropertyStore& store) { Apply(control_.ReadProperties(store)); }
 void Command::WriteProperties(PropertyStore& store) { Apply(control_.WriteProperties(store)); }

@@ -26,6 +26,9 @@ class Command : public forms::PictureBox, private CommandHost {
   void SetCaption(const std::string& caption);
   const std::string& Caption() const { return control_.GetCaption(); }
   void SetFontColour(std::int32_t colour);
+  // The caption's font, in place of the design font (ＭＳ Ｐゴシック 9.75 pt).
+  void SetFont(const FontDesc& font);
+  FontRef Font() const { return control_.GetFont(); }
   void RefreshLook();
   // The stored design: read when the control is placed, written when it is saved.
   void ReadProperties(PropertyStore& store);

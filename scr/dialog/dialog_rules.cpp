@@ -41,13 +41,8 @@ std::string MusicPattern(const std::vector<std::string>& extensions) {
   return pattern.empty() ? "*.MP3;*.WAV" : pattern;
 }
 
-std::vector<SlideTimeEntry> SlideTimeList(std::int32_t stored) {
-  constexpr char kSeconds[] = "\x95\x62", kMinutes[] = "\x95\xAA";  // 秒, 分
-  auto entry = [&](std::int32_t seconds) {
-    return SlideTimeEntry{seconds % 60 == 0 ? std::to_string(seconds / 60) + kMinutes
-                                            : std::to_string(seconds) + kSeconds,
-                          seconds};
-  };
+std::vector<SlideTimeEntry> SlideTimeList(std::int32_t stored, Language language) {
+  auto entry = [&](std::int32_t seconds) { return SlideTimeEntry{DurationText(language, seconds), seconds}; };
   std::vector<SlideTimeEntry> list;
   bool storedListed = false;
   for (std::int32_t seconds : {10, 30, 60, 180, 300, 600, 1800}) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "scr/forms/texts.h"
+
 namespace gelmo {
 
 // The controls that depend on the kinds; everything else stays enabled.
@@ -44,13 +46,14 @@ std::string RepeatText(std::int32_t value);
 std::vector<std::string> RepeatList();
 
 // The entries of the box for the time each picture of a folder stays:
-// "10秒", "30秒", "1分", "3分", "5分", "10分", "30分", and a stored time that is
-// none of them as an entry of its own in its place ("45秒", "120分").
+// "10秒", "30秒", "1分", "3分", "5分", "10分", "30分" ("10 seconds" ... "30
+// minutes" in English), and a stored time that is none of them as an entry of
+// its own in its place ("45秒", "120分").
 struct SlideTimeEntry {
   std::string text;  // code page 932
   std::int32_t seconds = 0;
 };
-std::vector<SlideTimeEntry> SlideTimeList(std::int32_t stored);
+std::vector<SlideTimeEntry> SlideTimeList(std::int32_t stored, Language language);
 
 // Where the window opens, in twips: centred across, a third of the free height
 // from the top (integer division, truncated toward zero).

@@ -20,6 +20,7 @@
 #include "scr/forms/program_names.h"
 #include "scr/music/music_win.h"
 #include "scr/forms/text_win.h"
+#include "scr/forms/texts_win.h"
 #include "scr/settings/number_text.h"
 #include "scr/settings/settings_win.h"
 #include "scr/show/hidden_list_win.h"
@@ -31,17 +32,21 @@ std::int16_t g_animOriginX = 0, g_animOriginY = 0;
 
 namespace {
 
-constexpr char kFontFace[] = "ＭＳ Ｐゴシック";
-constexpr double kFontPoints = 9.75;
-constexpr char kFileDialogTitle[] = "ﾌｧｲﾙを開く";
-// What the "..." buttons are called where their caption is not read.
-constexpr char kBrowseText[] = "参照…";
-constexpr char kPathNotStorable[] =
-    "このファイルの場所には、設定ファイルに書けない文字が含まれています。\n"
-    "ファイルやフォルダの名前を変えるか、別のファイルを選んでください。";
+// The font of every text of the dialog: in Japanese the design font; in any
+// other language the system's message font, which has that language's letters.
+const forms::FontSpec& DialogFont() {
+  static const forms::FontSpec font = forms::UserLanguage() == Language::kJapanese
+                                          ? forms::FontSpec{"ＭＳ Ｐゴシック", 9.75, SHIFTJIS_CHARSET}
+                                          : forms::MessageFont();
+  return font;
+}
 
 // The layout is designed on a grid of 15 twips (a pixel at 96 dots per inch).
 constexpr int Px(int pixels) { return pixels * 15; }
+// English texts are longer than the Japanese: the English dialog is this much
+// wider (pixels), and what stands at the right edge moves right with it.
+constexpr int kEnglishExtraWidth = 96;
+int ExtraWidth() { return forms::UserLanguage() == Language::kJapanese ? 0 : kEnglishExtraWidth; }
 
 // The folder rows of the object group, and those of the music group, each
 // push everything below them down by this much (pixels); the row of the
@@ -73,19 +78,6 @@ struct ThumbnailReady {
   std::shared_ptr<forms::Picture> picture;
 };
 
-constexpr char kNoPictureInFolder[] =
-    "このフォルダには、読み込める画像ファイルがありません。\n"
-    "画像の入っているフォルダを選んでください。";
-constexpr char kNoSongInFolder[] =
-    "このフォルダには、再生できる音楽ファイルがありません。\n"
-    "曲の入っているフォルダを選んでください。";
-// The question before the hidden pictures are shown again, around their number.
-constexpr char kUnhideQuestionBefore[] = "非表示にした ";
-constexpr char kUnhideQuestionAfter[] = " 枚の写真を、再びスライドショーに表示しますか？";
-constexpr char kPictureUnreadable[] =
-    "この画像ファイルは読み込めません。\n"
-    "画像の形式がこのコンピュータで読めないか、ファイルが壊れています。別のファイルを選んでください。";
-
 // A chooser's filters: description, NUL, pattern, NUL for each, and the NUL
 // that ends the list.
 std::string Filters(std::initializer_list<std::pair<std::string, std::string>> filters) {
@@ -97,17 +89,20 @@ std::string Filters(std::initializer_list<std::pair<std::string, std::string>> f
 // Pictures: the patterns of every decoder installed now, so that a codec the
 // user adds later is offered too; then every file.
 std::string PictureFilters() {
-  return Filters({{"画像ﾌｧｲﾙ", PicturePattern(pictures::PictureFileExtensions())}, {"すべてのﾌｧｲﾙ (*.*)", "*.*"}});
+  return Filters({{forms::UiText(Text::kPictureFiles), PicturePattern(pictures::PictureFileExtensions())},
+                  {forms::UiText(Text::kAllFiles), "*.*"}});
 }
 
 // The music files of every player this system has, then every file.
 std::string MusicFilters() {
-  return Filters({{"音楽ﾌｧｲﾙ", MusicPattern(music::MusicFileExtensions())}, {"すべてのﾌｧｲﾙ (*.*)", "*.*"}});
+  return Filters({{forms::UiText(Text::kMusicFiles), MusicPattern(music::MusicFileExtensions())},
+                  {forms::UiText(Text::kAllFiles), "*.*"}});
 }
 
 // A choice refused: the message, titled with the dialog's caption.
-void Refuse(HWND owner, const char* message) {
-  MessageBoxW(owner, forms::Wide(message).c_str(), forms::Wide(kDialogCaption).c_str(), MB_OK | MB_ICONEXCLAMATION);
+void Refuse(HWND owner, Text message) {
+  MessageBoxW(owner, forms::Wide(forms::UiText(message)).c_str(), forms::Wide(kDialogCaption).c_str(),
+              MB_OK | MB_ICONEXCLAMATION);
 }
 
 RECT ScreenRectOf(HWND window) {
@@ -244,7 +239,7 @@ SettingsDialog::SettingsDialog(Choosers& choosers) : choosers_(choosers) {
   minButton = false;
   SetBackColour(kWindowBack);
   icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_WINDOW_ICON));
-  SetClientSize(kClientWidth, kClientHeight);
+  SetClientSize(kClientWidth + Px(ExtraWidth()), kClientHeight);
   Arrange();
 }
 
@@ -252,23 +247,31 @@ forms::Shape& SettingsDialog::Shape3(int index) { return shapes_[index == 3 ? 2 
 forms::Label& SettingsDialog::lbl(int index) { return labels_[index == 7 ? 4 : index]; }
 
 void SettingsDialog::Arrange() {
+  // The English texts' room: the right edge moves by `ex`, and a few texts
+  // that stand before another control get wider, that control moving with them.
+  const bool japanese = forms::UserLanguage() == Language::kJapanese;
+  const int ex = ExtraWidth();
+  auto room = [japanese](int japaneseValue, int englishValue) { return japanese ? japaneseValue : englishValue; };
+  const forms::FontSpec& font = DialogFont();
+  auto say = [](Text text) { return std::string(forms::UiText(text)); };
+
   Pic.SetId(kIdPic);
   Pic.SetBackColour(kPanelBack);
   constexpr int dy = kFolderRowsHeight;
   // What stands below the object group: pushed down by its folder row and the row under it.
   constexpr int oy = kFolderRowsHeight + kUnhideRowHeight + kShowRowHeight;
-  Pic.Move(Px(12), Px(12), Px(480), Px(336 + dy + oy));
+  Pic.Move(Px(12), Px(12), Px(480 + ex), Px(336 + dy + oy));
 
   auto inPanel = [this](forms::Control& c, int id, int x, int y, int w, int h) {
     c.SetContainer(&Pic);
     c.SetId(id);
     c.Move(Px(x), Px(y), Px(w), Px(h));
   };
-  auto text = [](forms::Label& label, const std::string& caption) {
-    label.SetFont(kFontFace, kFontPoints);
+  auto text = [&font](forms::Label& label, const std::string& caption) {
+    label.SetFont(font.face.c_str(), font.points, false, false, font.charset);
     label.SetCaption(caption);
   };
-  auto heading = [&](int index, int y, const char* caption) {
+  auto heading = [&](int index, int y, Text caption) {
     forms::Shape& shape = Shape3(index);
     shape.fillColour = kHeadingFill;
     shape.borderColour = kHeadingEdge;
@@ -280,113 +283,127 @@ void SettingsDialog::Arrange() {
     label.SetBackColour(kHeadingFill);
     label.SetForeColour(RGB(0, 0, 0));
     label.alignment = DT_CENTER;
-    text(label, caption);
+    text(label, say(caption));
   };
   // An option is its picture and its text; the text is what the keyboard
   // and assistive technology reach.
-  auto option = [&](forms::Image& image, forms::Label& label, int id, int y, int width, const char* caption) {
+  auto option = [&](forms::Image& image, forms::Label& label, int id, int y, int width, Text caption) {
     inPanel(image, id, 20, y + 2, 12, 12);
     inPanel(label, id + 10, 38, y, width, 16);
     label.role = forms::Role::kOption;
-    text(label, caption);
+    text(label, say(caption));
   };
-  auto button = [&](Command& command, int id, int x, int y, int w, const char* caption) {
+  auto button = [&](Command& command, int id, int x, int y, int w, const std::string& caption) {
     inPanel(command, id, x, y, w, 25);
     command.SetCaption(caption);
+    // The Japanese buttons keep their design font.
+    if (!japanese) command.SetFont(FontDesc{font.face, font.points, FW_NORMAL, font.charset});
   };
   // A "..." button and, beside it, the white box that shows the path chosen.
   auto pathRow = [&](Command& command, int buttonId, forms::Label& path, int pathId, int y, int width,
-                     const char* name) {
+                     Text name) {
     button(command, buttonId, 38, y, 30, "...");
-    command.SetText(kBrowseText);
-    path.accessibleName = name;
+    // What the button is called where its caption is not read.
+    command.SetText(say(Text::kBrowse));
+    path.accessibleName = say(name);
     inPanel(path, pathId, 74, y + 3, width, 19);
     path.border = true;
     path.transparent = false;
     path.SetBackColour(RGB(255, 255, 255));
     text(path, "");
   };
-  auto fileRow = [&](int index, int y, const char* name) {
-    pathRow(Cmd_F[index], kIdCmdF + index, lbl_Fname[index], kIdLblFname + index, y, 396, name);
+  auto fileRow = [&](int index, int y, Text name) {
+    pathRow(Cmd_F[index], kIdCmdF + index, lbl_Fname[index], kIdLblFname + index, y, 396 + ex, name);
   };
   auto thumbnail = [&](int index, int y) {
-    inPanel(Img[index], kIdImg + index, 410, y, 60, 60);
+    inPanel(Img[index], kIdImg + index, 410 + ex, y, 60, 60);
     Img[index].stretch = true;
   };
+  auto box = [&font](forms::ComboBox& combo) { combo.SetFont(font.face.c_str(), font.points, font.charset); };
 
-  heading(0, 6, "オブジェクト");
+  heading(0, 6, Text::kObjectHeading);
   // Beside the first heading, where the row is free: a switch for the whole
   // run rather than an option of one group.
   inPanel(Img_Fill, kIdImgFill, 156, 10, 12, 12);
-  inPanel(lbl_Fill, kIdLblFill, 174, 9, 150, 16);
-  text(lbl_Fill, "画面全体に表示");
+  inPanel(lbl_Fill, kIdLblFill, 174, 9, room(150, 200), 16);
+  text(lbl_Fill, say(Text::kFillScreen));
   lbl_Fill.role = forms::Role::kCheckBox;
-  option(Img_Obj[0], lbl_Obj[0], kIdImgObj, 30, 300, "デスクトップのキャプチャ画像");
-  option(Img_Obj[1], lbl_Obj[1], kIdImgObj + 1, 48, 300, "画像ファイルを指定");
-  fileRow(0, 66, "オブジェクトの画像ファイル");
+  option(Img_Obj[0], lbl_Obj[0], kIdImgObj, 30, 300, Text::kDesktopCapture);
+  option(Img_Obj[1], lbl_Obj[1], kIdImgObj + 1, 48, 300, Text::kPictureFile);
+  fileRow(0, 66, Text::kObjectFileName);
   thumbnail(0, 6);
-  // The folder row: its button, the folder, and the time each picture stays.
-  option(Img_Obj[2], lbl_Obj[2], kIdImgObj + 2, 96, 300, "フォルダの画像を順に表示");
-  pathRow(Cmd_Folder, kIdCmdFolder, lbl_Folder, kIdLblFolder, 114, 318, "オブジェクトの画像フォルダ");
-  inPanel(Slide_Time, kIdSlideTime, 398, 115, 72, 220);
-  Slide_Time.SetFont(kFontFace, kFontPoints);
+  // The folder row: its button, the folder, and the time each picture stays
+  // (a wider box for the English times).
+  option(Img_Obj[2], lbl_Obj[2], kIdImgObj + 2, 96, 300, Text::kFolderPictures);
+  const int timeWidth = room(72, 100);
+  pathRow(Cmd_Folder, kIdCmdFolder, lbl_Folder, kIdLblFolder, 114, 390 + ex - timeWidth, Text::kObjectFolderName);
+  inPanel(Slide_Time, kIdSlideTime, 470 + ex - timeWidth, 115, timeWidth, 220);
+  box(Slide_Time);
   // Under the folder, the pictures hidden from the shows; its text, with
   // their number, is set as the dialog opens.
-  button(Cmd_Unhide, kIdCmdUnhide, 74, 144, 210, "");
+  button(Cmd_Unhide, kIdCmdUnhide, 74, 144, room(210, 260), "");
   // Under it, what the sheet shows: each a check box, its picture and its text.
-  auto check = [&](int index, int x, int width, const char* caption) {
+  auto check = [&](int index, int x, int width, Text caption) {
     inPanel(Img_Show[index], kIdImgShow + index, x, 176, 12, 12);
     inPanel(lbl_Show[index], kIdLblShow + index, x + 18, 175, width, 16);
     lbl_Show[index].role = forms::Role::kCheckBox;
-    text(lbl_Show[index], caption);
+    text(lbl_Show[index], say(caption));
   };
-  check(0, 20, 136, "写真の縦横比を保つ");
-  check(1, 180, 166, "撮影日とファイル名を表示");
-  check(2, 370, 96, "時計を表示");
+  check(0, 20, room(136, 160), Text::kKeepProportions);
+  check(1, room(180, 200), room(166, 190), Text::kShowCaption);
+  check(2, room(370, 410), room(96, 130), Text::kShowClock);
 
-  heading(1, 98 + oy, "背景画像");
-  option(Img_Back[0], lbl_Back[0], kIdImgBack, 126 + oy, 92, "指定なし　=>");
-  button(Cmd_Color, kIdCmdColor, 134, 121 + oy, 64, "色指定");
-  inPanel(lbl_Color, kIdLblColor, 206, 124 + oy, 48, 19);
+  heading(1, 98 + oy, Text::kBackgroundHeading);
+  // The colour button and its swatch stand right after the first option's text.
+  const int noBackWidth = room(92, 110);
+  option(Img_Back[0], lbl_Back[0], kIdImgBack, 126 + oy, noBackWidth, Text::kNoBackground);
+  button(Cmd_Color, kIdCmdColor, 42 + noBackWidth, 121 + oy, 64, say(Text::kChooseColour));
+  inPanel(lbl_Color, kIdLblColor, 114 + noBackWidth, 124 + oy, 48, 19);
   lbl_Color.border = true;
   lbl_Color.transparent = false;
-  option(Img_Back[1], lbl_Back[1], kIdImgBack + 1, 150 + oy, 300, "デスクトップのキャプチャ画像");
-  option(Img_Back[2], lbl_Back[2], kIdImgBack + 2, 168 + oy, 300, "画像ファイルを指定");
-  fileRow(1, 186 + oy, "背景の画像ファイル");
+  option(Img_Back[1], lbl_Back[1], kIdImgBack + 1, 150 + oy, 300, Text::kDesktopCapture);
+  option(Img_Back[2], lbl_Back[2], kIdImgBack + 2, 168 + oy, 300, Text::kPictureFile);
+  fileRow(1, 186 + oy, Text::kBackgroundFileName);
   thumbnail(1, 102 + oy);
 
-  heading(2, 218 + oy, "BGM");
-  option(Img_BGM[1], lbl_BGM[1], kIdImgBgm + 1, 246 + oy, 62, "音楽CD");
-  inPanel(BGM_Repeat, kIdBgmRepeat, 104, 242 + oy, 52, 220);
-  BGM_Repeat.SetFont(kFontFace, kFontPoints);
-  inPanel(lbl(3), kIdLbl + 3, 162, 246 + oy, 120, 16);
-  text(lbl(3), "曲目をリピート");
-  option(Img_BGM[0], lbl_BGM[0], kIdImgBgm, 268 + oy, 200, "指定なし");
-  option(Img_BGM[2], lbl_BGM[2], kIdImgBgm + 2, 286 + oy, 200, "音楽ファイル");
-  fileRow(2, 304 + oy, "音楽ファイル");
+  heading(2, 218 + oy, Text::kMusicHeading);
+  // The repeat box and its text stand right after the CD option's text.
+  const int cdWidth = room(62, 80);
+  option(Img_BGM[1], lbl_BGM[1], kIdImgBgm + 1, 246 + oy, cdWidth, Text::kMusicCd);
+  inPanel(BGM_Repeat, kIdBgmRepeat, 42 + cdWidth, 242 + oy, 52, 220);
+  box(BGM_Repeat);
+  inPanel(lbl(3), kIdLbl + 3, 100 + cdWidth, 246 + oy, 120, 16);
+  text(lbl(3), say(Text::kRepeatTrack));
+  const int songsWidth = room(200, 260);
+  option(Img_BGM[0], lbl_BGM[0], kIdImgBgm, 268 + oy, songsWidth, Text::kNoMusic);
+  option(Img_BGM[2], lbl_BGM[2], kIdImgBgm + 2, 286 + oy, songsWidth, Text::kMusicFile);
+  fileRow(2, 304 + oy, Text::kMusicFileName);
   // The folder row, placed as the object group's.
-  option(Img_BGM[3], lbl_BGM[3], kIdImgBgm + 3, 334 + oy, 200, "フォルダの曲を順に再生");
-  pathRow(Cmd_BgmFolder, kIdCmdBgmFolder, lbl_BgmFolder, kIdLblBgmFolder, 352 + oy, 396, "音楽フォルダ");
+  option(Img_BGM[3], lbl_BGM[3], kIdImgBgm + 3, 334 + oy, songsWidth, Text::kFolderSongs);
+  pathRow(Cmd_BgmFolder, kIdCmdBgmFolder, lbl_BgmFolder, kIdLblBgmFolder, 352 + oy, 396 + ex, Text::kMusicFolderName);
 
   // Below the panel, on the window's own gradient.
   lbl(7).SetId(kIdLbl + 7);
   lbl(7).Move(Px(14), Px(357 + dy + oy), Px(250), Px(16));
   lbl(7).SetForeColour(RGB(255, 255, 255));
-  text(lbl(7), "作者のホームページ");
+  text(lbl(7), say(Text::kHowToUse));
   lbl_URL.SetId(kIdLblUrl);
   lbl_URL.Move(Px(14), Px(377 + dy + oy), Px(250), Px(16));
   lbl_URL.SetForeColour(RGB(255, 255, 255));
-  lbl_URL.SetFont(kFontFace, kFontPoints, false, true);
+  lbl_URL.SetFont(font.face.c_str(), font.points, false, true, font.charset);
   lbl_URL.SetCaption(kHomePage);
   lbl_URL.role = forms::Role::kLink;
   lbl_URL.cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_HAND_POINTER));
   if (!lbl_URL.cursor) lbl_URL.cursor = LoadCursorA(nullptr, IDC_HAND);
   Cmd_Set.SetId(kIdCmdSet);
-  Cmd_Set.Move(Px(268), Px(365 + dy + oy), Px(109), Px(25));
-  Cmd_Set.SetCaption("設定");
+  Cmd_Set.Move(Px(268 + ex), Px(365 + dy + oy), Px(109), Px(25));
+  Cmd_Set.SetCaption(say(Text::kConfirm));
   Cmd_Can.SetId(kIdCmdCan);
-  Cmd_Can.Move(Px(383), Px(365 + dy + oy), Px(109), Px(25));
-  Cmd_Can.SetCaption("ｷｬﾝｾﾙ");
+  Cmd_Can.Move(Px(383 + ex), Px(365 + dy + oy), Px(109), Px(25));
+  Cmd_Can.SetCaption(say(Text::kCancel));
+  if (!japanese)
+    for (Command* command : {&Cmd_Set, &Cmd_Can})
+      command->SetFont(FontDesc{font.face, font.points, FW_NORMAL, font.charset});
 
   // The keyboard: Tab in reading order, Enter for 設定, Escape for ｷｬﾝｾﾙ.
   dialogKeys = true;
@@ -452,7 +469,7 @@ void SettingsDialog::OnLoad() {
   EnableObjectControls();
   lbl_Fname[0].SetCaption(s.ObjFile());
   lbl_Folder.SetCaption(s.SlideFolder);
-  slideTimes_ = SlideTimeList(s.SlideSeconds);
+  slideTimes_ = SlideTimeList(s.SlideSeconds, forms::UserLanguage());
   for (const SlideTimeEntry& entry : slideTimes_) {
     Slide_Time.AddItem(entry.text);
     if (entry.seconds == s.SlideSeconds) Slide_Time.SetText(entry.text);
@@ -608,14 +625,14 @@ void SettingsDialog::Cmd_Folder_Click() {
     return;
   const std::optional<std::string> stored = forms::Cp932PathOf(chosen);
   if (!stored) {
-    Refuse(hwnd(), kPathNotStorable);
+    Refuse(hwnd(), Text::kPathNotStorable);
     return;
   }
   // A folder without a picture that can be read is refused: the previous
   // choice stays, rather than a sheet that would later show nothing.
   std::shared_ptr<forms::Picture> first = pictures::FirstPictureIn(*stored, kMostSlidePictures, {Pic.backColour(), kThumbnailSide});
   if (!first) {
-    Refuse(hwnd(), kNoPictureInFolder);
+    Refuse(hwnd(), Text::kNoPictureInFolder);
     return;
   }
   s.SlideFolder = *stored;
@@ -625,15 +642,14 @@ void SettingsDialog::Cmd_Folder_Click() {
 }
 
 void SettingsDialog::ShowHiddenCount(std::size_t count) {
-  Cmd_Unhide.SetCaption("非表示の写真を元に戻す (" + std::to_string(count) + ")");
+  Cmd_Unhide.SetCaption(UnhideButtonText(forms::UserLanguage(), count));
   Cmd_Unhide.SetEnabled(count != 0);
 }
 
 // Asks first; on yes the list is emptied, and the button says so.  A list
 // that cannot be emptied stays as it was, with its number.
 void SettingsDialog::Cmd_Unhide_Click() {
-  const std::string question =
-      kUnhideQuestionBefore + std::to_string(HiddenPictures::Read().size()) + kUnhideQuestionAfter;
+  const std::string question = UnhideQuestion(forms::UserLanguage(), HiddenPictures::Read().size());
   if (MessageBoxW(hwnd(), forms::Wide(question).c_str(), forms::Wide(kDialogCaption).c_str(),
                   MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
@@ -674,7 +690,7 @@ void SettingsDialog::Cmd_BgmFolder_Click() {
     return;
   const std::optional<std::string> stored = forms::Cp932PathOf(chosen);
   if (!stored) {
-    Refuse(hwnd(), kPathNotStorable);
+    Refuse(hwnd(), Text::kPathNotStorable);
     return;
   }
   // A folder without a song that plays is refused: the previous choice
@@ -684,7 +700,7 @@ void SettingsDialog::Cmd_BgmFolder_Click() {
   const bool hasSong = music::FolderHasSong(*stored);
   forms::SetMousePointer(forms::MousePointer::kDefault);
   if (!hasSong) {
-    Refuse(hwnd(), kNoSongInFolder);
+    Refuse(hwnd(), Text::kNoSongInFolder);
     return;
   }
   s.BgmFolder = *stored;
@@ -707,7 +723,7 @@ void SettingsDialog::Cmd_F_Click(int index) {
   const bool music = index == 2;
   const std::string& folder = music ? s.BgmFileFolder : s.PictureFolder[index];
   const std::wstring filter = forms::Wide(music ? MusicFilters() : PictureFilters());
-  const std::wstring initialDir = forms::Wide(folder), dialogTitle = forms::Wide(kFileDialogTitle);
+  const std::wstring initialDir = forms::Wide(folder), dialogTitle = forms::Wide(forms::UiText(Text::kOpenFileTitle));
   wchar_t file[256] = {};   // 255 NULs, and one more so the text always ends
   wchar_t title[256] = {};
   OPENFILENAMEW record = {};
@@ -729,7 +745,7 @@ void SettingsDialog::Cmd_F_Click(int index) {
   // refused, so that nothing is stored that would later open another file.
   const std::optional<std::string> stored = forms::Cp932PathOf(std::wstring_view(file, wcsnlen(file, 255)));
   if (!stored) {
-    Refuse(hwnd(), kPathNotStorable);
+    Refuse(hwnd(), Text::kPathNotStorable);
     return;
   }
   const std::string& path = *stored;
@@ -741,7 +757,7 @@ void SettingsDialog::Cmd_F_Click(int index) {
     // A picture that cannot be read is refused: the previous choice stays,
     // rather than a sheet that would later show nothing.
     if (!ShowThumbnail(index, path)) {
-      Refuse(hwnd(), kPictureUnreadable);
+      Refuse(hwnd(), Text::kPictureUnreadable);
       return;
     }
     s.PictureFile[index] = path;

@@ -196,9 +196,9 @@ void Label::SetBackColour(COLORREF colour) {
   Refresh();
 }
 
-void Label::SetFont(const char* face, double points, bool bold, bool underline) {
+void Label::SetFont(const char* face, double points, bool bold, bool underline, BYTE charset) {
   if (font_) DeleteObject(font_);
-  font_ = CreatePointFont(face, points, bold, underline);
+  font_ = CreatePointFont(face, points, bold, underline, charset);
   Refresh();
 }
 
@@ -233,9 +233,9 @@ ComboBox::~ComboBox() {
   if (font_) DeleteObject(font_);
 }
 
-void ComboBox::SetFont(const char* face, double points) {
+void ComboBox::SetFont(const char* face, double points, BYTE charset) {
   if (font_) DeleteObject(font_);
-  font_ = CreatePointFont(face, points);
+  font_ = CreatePointFont(face, points, false, false, charset);
   if (hwnd()) SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
 }
 

@@ -1,6 +1,9 @@
 #include "scr/forms/forms_win.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <optional>
 #include <iterator>
 
 #include "scr/forms/forms_detail_win.h"
@@ -117,12 +120,31 @@ bool AcceptedColour(std::int32_t value, COLORREF* colour) {
   return false;
 }
 
-HFONT CreatePointFont(const char* face, double points, bool bold, bool underline) {
+HFONT CreatePointFont(const char* face, double points, bool bold, bool underline, BYTE charset) {
   HDC screen = GetDC(nullptr);
   const int height = -int(points * GetDeviceCaps(screen, LOGPIXELSY) / 72.0 + 0.5);
   ReleaseDC(nullptr, screen);
-  return CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, underline, FALSE, SHIFTJIS_CHARSET,
+  return CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, underline, FALSE, charset,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, Wide(face).c_str());
+}
+
+FontSpec MessageFont() {
+  FontSpec font{"Tahoma", 8, DEFAULT_CHARSET};
+  NONCLIENTMETRICSW metrics = {};
+  // The record as Windows XP knows it: the later field (iPaddedBorderWidth)
+  // makes older systems refuse the call.
+  metrics.cbSize = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) return font;
+  const LOGFONTW& message = metrics.lfMessageFont;
+  const std::optional<std::string> face = NarrowExactly(message.lfFaceName);
+  if (!face || face->empty() || message.lfHeight == 0) return font;
+  // The height is in pixels of the screen (negative: of the characters
+  // without their leading, as the controls' fonts are made); the controls
+  // take points, which CreatePointFont makes back into the same pixels.
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return {*face, std::abs(message.lfHeight) * 72.0 / dpi, message.lfCharSet};
 }
 
 void SetMousePointer(MousePointer pointer) {

@@ -59,8 +59,20 @@ void FillSolid(HDC dc, const RECT* rect, COLORREF colour);
 bool AcceptedColour(std::int32_t value, COLORREF* colour);
 
 // A font of the given face and size (points may have a fraction: 9.75) in the
-// Shift-JIS character set; the caller deletes it.
-HFONT CreatePointFont(const char* face, double points, bool bold = false, bool underline = false);
+// character set (Shift-JIS unless said); the caller deletes it.
+HFONT CreatePointFont(const char* face, double points, bool bold = false, bool underline = false,
+                      BYTE charset = SHIFTJIS_CHARSET);
+
+// A font as the controls take it: face (code page 932), size and character set.
+struct FontSpec {
+  std::string face;
+  double points = 0;
+  BYTE charset = SHIFTJIS_CHARSET;
+};
+// The system's message font (SPI_GETNONCLIENTMETRICS), the text of message
+// boxes in the user's language; Tahoma at 8 points where it cannot be read or
+// its face has no code page 932 name.
+FontSpec MessageFont();
 
 // The application-wide mouse pointer: while it is not the default, every
 // window of the program shows it instead of its own cursor.
@@ -396,7 +408,10 @@ class Label : public Control {
   void SetBackColour(COLORREF colour);
   COLORREF backColour() const { return backColour_; }
   COLORREF foreColour() const { return foreColour_; }
-  void SetFont(const char* face, double points, bool bold = false, bool underline = false);
+  void SetFont(const char* face, double points, bool bold = false, bool underline = false,
+               BYTE charset = SHIFTJIS_CHARSET);
+  // The font the caption is drawn in (the stock GUI font until one is set).
+  HFONT font() const { return font_ ? font_ : HFONT(GetStockObject(DEFAULT_GUI_FONT)); }
   bool transparent = true;  // what lies behind shows through
   bool border = false;      // a single sunken border
   UINT alignment = DT_LEFT;
@@ -421,7 +436,7 @@ class ComboBox : public Control {
   std::string Item(int i) const;
   void SetText(const std::string& text);
   std::string Text() const;
-  void SetFont(const char* face, double points);
+  void SetFont(const char* face, double points, BYTE charset = SHIFTJIS_CHARSET);
   ~ComboBox() override;
 
  protected:

@@ -9,6 +9,7 @@
 #include "scr/forms/program_names.h"
 #include "scr/forms/program_win.h"
 #include "scr/forms/text_win.h"
+#include "scr/forms/texts_win.h"
 #include "scr/settings/settings_win.h"
 #include "scr/show/show_rounds_win.h"
 
@@ -134,8 +135,7 @@ void SaverForm::OnLoad() {
     if (!overlay.bytes.empty()) files.push_back(std::move(overlay));
 
   if (!HandOver(files)) {
-    EndWithMessage("画像を描画プログラムに渡すファイルを書き込めないため、スクリーンセーバーを開始できません。\n"
-                   "ディスクの空き容量と、ユーザーのフォルダ (AppData\\Local と一時フォルダ) に書き込めることを確かめてください。");
+    EndWithMessage(forms::UiText(Text::kHandOffUnwritable));
     return;
   }
   if (slides_) SlideTimer.SetEnabled(true);

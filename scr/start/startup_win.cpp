@@ -7,6 +7,7 @@
 #include "scr/forms/program_names.h"
 #include "scr/forms/program_win.h"
 #include "scr/forms/text_win.h"
+#include "scr/forms/texts_win.h"
 #include "scr/music/mci_port_win.h"
 #include "scr/saver/saver_win.h"
 #include "scr/settings/settings_win.h"
@@ -15,8 +16,6 @@
 
 namespace gelmo {
 namespace {
-
-constexpr char kRendererMissing[] = "ゲルモ.dll が同じﾌｫﾙﾀﾞに見つかりません！";
 
 int StartUp() {
   // One copy at a time: the saver or the dialog already open ends this start.
@@ -39,7 +38,7 @@ int StartUp() {
 
   LoadSettings();
   if (!FileExists(JoinPath(forms::ProgramFolder(), kRendererFileName))) {
-    forms::MessageBoxOk(kRendererMissing);
+    forms::MessageBoxOk(forms::UiText(Text::kRendererMissing));
     return 0;
   }
   switch (request.mode) {

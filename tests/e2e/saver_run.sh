@@ -486,8 +486,11 @@ end_saver "fill screen"
 
 # 8. other ANSI code pages: the settings are read, the renderer is found and
 # started, and the dialog writes the very bytes it writes on a Japanese system
-confirm_dialog() {  # the dialog's 設定 button, clicked as a user would
-  local wid
+confirm_dialog() {  # the dialog's 設定 (OK) button, clicked as a user would
+  local wid x=322
+  # Where the UI language is not Japanese the dialog speaks English, and is
+  # 96 pixels wider with its buttons at the right
+  case $LC_ALL in ja_*) ;; *) x=$((x + 96)) ;; esac
   "$GELMO_WINE_LOADER" 'C:\gelmo-saver\ゲルモ.scr' /c 2>/dev/null &
   local pid=$!
   wid=$(wait_window '<ゲルモ>')
@@ -499,8 +502,8 @@ confirm_dialog() {  # the dialog's 設定 button, clicked as a user would
   [ -n "$wid" ] && for ((try = 0; try < 10; try++)); do
     sleep 1
     xdotool windowfocus --sync "$wid" 2>/dev/null
-    xdotool mousemove --window "$wid" 322 525; sleep 0.3
-    xdotool mousemove --window "$wid" 324 526; sleep 0.3
+    xdotool mousemove --window "$wid" "$x" 525; sleep 0.3
+    xdotool mousemove --window "$wid" $((x + 2)) 526; sleep 0.3
     xdotool mousedown 1; sleep 0.2; xdotool mouseup 1
     wait_gone "$pid" 2 && break
   done

@@ -44,9 +44,9 @@ TEST(DialogRules, RepeatBoxTexts) {
 }
 
 TEST(DialogRules, SlideTimesListAStoredTimeOfItsOwnInItsPlace) {
-  auto texts = [](std::int32_t stored) {
+  auto texts = [](std::int32_t stored, Language language = Language::kJapanese) {
     std::string all;
-    for (const SlideTimeEntry& e : SlideTimeList(stored)) all += e.text + "=" + std::to_string(e.seconds) + " ";
+    for (const SlideTimeEntry& e : SlideTimeList(stored, language)) all += e.text + "=" + std::to_string(e.seconds) + " ";
     return all;
   };
   // 秒 is 95 62 and 分 95 AA in code page 932.
@@ -56,6 +56,34 @@ TEST(DialogRules, SlideTimesListAStoredTimeOfItsOwnInItsPlace) {
   EXPECT_EQ(texts(5), "5\x95\x62=5 " + standard);
   EXPECT_EQ(texts(45), "10\x95\x62=10 30\x95\x62=30 45\x95\x62=45 1\x95\xAA=60 3\x95\xAA=180 5\x95\xAA=300 10\x95\xAA=600 30\x95\xAA=1800 ");
   EXPECT_EQ(texts(86400), standard + "1440\x95\xAA=86400 ");
+  // The same times in English, one of either in the singular.
+  EXPECT_EQ(texts(1, Language::kEnglish),
+            "1 second=1 10 seconds=10 30 seconds=30 1 minute=60 3 minutes=180 5 minutes=300 10 minutes=600 "
+            "30 minutes=1800 ");
+  EXPECT_EQ(texts(7200, Language::kEnglish).substr(99), "120 minutes=7200 ");
+}
+
+// Every text has both languages; the English ones differ from the Japanese
+// and are plain ASCII but for the program's name, so any Windows shows them.
+TEST(Texts, EveryTextHasBothLanguagesAndTheEnglishIsAscii) {
+  const std::string name = "\x83\x51\x83\x8B\x83\x82";  // ゲルモ
+  for (int i = 0; i < int(Text::kCount); ++i) {
+    const std::string japanese = TextIn(Language::kJapanese, Text(i)), english = TextIn(Language::kEnglish, Text(i));
+    EXPECT_FALSE(japanese.empty()) << i;
+    EXPECT_NE(english, japanese) << i;
+    std::string rest = english;
+    if (const std::size_t at = rest.find(name); at != std::string::npos) rest.erase(at, name.size());
+    for (unsigned char c : rest) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << i << ": " << english;
+  }
+  EXPECT_STREQ(TextIn(Language::kEnglish, Text::kCount), "");
+  EXPECT_STREQ(TextIn(Language::kEnglish, Text(-1)), "");
+  // The texts made around a number.
+  EXPECT_EQ(UnhideButtonText(Language::kJapanese, 12),
+            "\x94\xF1\x95\x5C\x8E\xA6\x82\xCC\x8E\xCA\x90\x5E\x82\xF0\x8C\xB3\x82\xC9\x96\xDF\x82\xB7 (12)");
+  EXPECT_EQ(UnhideButtonText(Language::kEnglish, 0), "Show hidden photos again (0)");
+  EXPECT_EQ(UnhideQuestion(Language::kJapanese, 3).substr(0, 17), "\x94\xF1\x95\x5C\x8E\xA6\x82\xC9\x82\xB5\x82\xBD 3 \x96\x87");
+  EXPECT_EQ(UnhideQuestion(Language::kEnglish, 1), "Show the hidden photo in the slide show again?");
+  EXPECT_EQ(UnhideQuestion(Language::kEnglish, 2), "Show the 2 hidden photos in the slide show again?");
 }
 
 TEST(DialogRules, WindowOpensCentredAndAThirdDown) {

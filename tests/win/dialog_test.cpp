@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -18,9 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "scr/button/face_layout.h"
 #include "scr/dialog/dialog_win.h"
 #include "scr/forms/program_win.h"
 #include "scr/forms/text_win.h"
+#include "scr/forms/texts_win.h"
 #include "scr/settings/settings_win.h"
 #include "scr/show/hidden_list_win.h"
 #include "tests/win/child_process.h"
@@ -81,6 +84,14 @@ struct RecordingChoosers : Choosers {
   }
 };
 
+// A window's text in code page 932, read wide: the ANSI calls would give
+// the system's code page, where the Japanese texts become "?".
+std::string WindowText(HWND window) {
+  wchar_t text[512] = {};
+  GetWindowTextW(window, text, 512);
+  return forms::Narrow(text);
+}
+
 // Answers the next common dialog of this process from a second thread: `act`
 // gets the dialog's window and does what a user would.
 class DialogDriver {
@@ -90,9 +101,7 @@ class DialogDriver {
       for (int i = 0; i < 1500 && !dialog; ++i, Sleep(10))
         dialog = testing::TopWindowOf(GetCurrentProcessId(), "#32770", true);
       if (dialog) {
-        char text[128] = {};
-        GetWindowTextA(dialog, text, sizeof text);
-        caption_ = text;
+        caption_ = WindowText(dialog);
         act(dialog);
       }
       found_ = dialog != nullptr;
@@ -250,16 +259,19 @@ SaverSettings Kinds(int obj, int back, int bgm) {
   return s;
 }
 
+// The dialog speaks the user's language (the tests run under both): of a
+// text, the one it shows.
+bool InJapanese() { return forms::UserLanguage() == Language::kJapanese; }
+std::string Say(const char* japanese, const char* english) { return InJapanese() ? japanese : english; }
+
 TEST_F(Dialog, WindowIsPlacedAndSizedAndEveryTextIsThere) {
   Open(Kinds(0, 0, 0));
   HWND w = dialog->hwnd();
-  char caption[32] = {};
-  GetWindowTextA(w, caption, sizeof caption);
-  EXPECT_STREQ(caption, "<ゲルモ>");
+  EXPECT_EQ(WindowText(w), "<ゲルモ>") << "in every language";
   RECT client, outer;
   GetClientRect(w, &client);
   GetWindowRect(w, &outer);
-  EXPECT_EQ(client.right, 504);
+  EXPECT_EQ(client.right, InJapanese() ? 504 : 600) << "wider for the English texts";
   EXPECT_EQ(client.bottom, 559);
   // Centred across, a third of the free height from the top (in twips, truncated).
   const int width = (outer.right - outer.left) * 15, height = (outer.bottom - outer.top) * 15;
@@ -268,18 +280,26 @@ TEST_F(Dialog, WindowIsPlacedAndSizedAndEveryTextIsThere) {
   EXPECT_FALSE(GetWindowLongA(w, GWL_STYLE) & WS_THICKFRAME) << "fixed size";
   EXPECT_NE(SendMessageA(w, WM_GETICON, ICON_BIG, 0), 0);
 
-  EXPECT_EQ(dialog->Cmd_Set.Caption(), "設定");
-  EXPECT_EQ(dialog->Cmd_Can.Caption(), "ｷｬﾝｾﾙ");
-  EXPECT_EQ(dialog->Cmd_Color.Caption(), "色指定");
-  EXPECT_EQ(dialog->lbl(0).caption(), "オブジェクト");
-  EXPECT_EQ(dialog->lbl(1).caption(), "背景画像");
-  EXPECT_EQ(dialog->lbl(2).caption(), "BGM");
-  EXPECT_EQ(dialog->lbl(3).caption(), "曲目をリピート");
-  EXPECT_EQ(dialog->lbl_Back[0].caption(), "指定なし\x81\x40=>");  // full-width space
-  EXPECT_EQ(dialog->lbl_BGM[1].caption(), "音楽CD");
-  EXPECT_EQ(dialog->lbl_BGM[2].caption(), "音楽ファイル");
-  EXPECT_EQ(dialog->lbl_BGM[3].caption(), "フォルダの曲を順に再生");
-  EXPECT_EQ(dialog->lbl_Fill.caption(), "画面全体に表示");
+  EXPECT_EQ(dialog->Cmd_Set.Caption(), Say("設定", "OK"));
+  EXPECT_EQ(dialog->Cmd_Can.Caption(), Say("ｷｬﾝｾﾙ", "Cancel"));
+  EXPECT_EQ(dialog->Cmd_Color.Caption(), Say("色指定", "Color"));
+  EXPECT_EQ(dialog->Cmd_F[0].Caption(), "...");
+  EXPECT_EQ(dialog->lbl(0).caption(), Say("オブジェクト", "Picture"));
+  EXPECT_EQ(dialog->lbl(1).caption(), Say("背景画像", "Background"));
+  EXPECT_EQ(dialog->lbl(2).caption(), Say("BGM", "Music"));
+  EXPECT_EQ(dialog->lbl(3).caption(), Say("曲目をリピート", "Repeat track"));
+  EXPECT_EQ(dialog->lbl(7).caption(), Say("使い方", "How to use"));
+  EXPECT_EQ(dialog->lbl_Back[0].caption(), Say("指定なし\x81\x40=>", "No picture =>"));  // full-width space
+  EXPECT_EQ(dialog->lbl_Back[2].caption(), Say("画像ファイルを指定", "A picture file"));
+  EXPECT_EQ(dialog->lbl_BGM[0].caption(), Say("指定なし", "None"));
+  EXPECT_EQ(dialog->lbl_BGM[1].caption(), Say("音楽CD", "Audio CD"));
+  EXPECT_EQ(dialog->lbl_BGM[2].caption(), Say("音楽ファイル", "A music file"));
+  EXPECT_EQ(dialog->lbl_BGM[3].caption(), Say("フォルダの曲を順に再生", "The songs of a folder in turn"));
+  EXPECT_EQ(dialog->lbl_Fill.caption(), Say("画面全体に表示", "Fill the whole screen"));
+  EXPECT_EQ(dialog->lbl_Obj[2].caption(), Say("フォルダの画像を順に表示", "The pictures of a folder in turn"));
+  EXPECT_EQ(dialog->Slide_Time.Item(2), Say("1分", "1 minute"));
+  EXPECT_EQ(dialog->Slide_Time.Item(6), Say("30分", "30 minutes"));
+  EXPECT_EQ(dialog->Cmd_Unhide.Caption(), Say("非表示の写真を元に戻す (0)", "Show hidden photos again (0)"));
   // The check box stands free between the first heading and its thumbnail.
   auto rectOf = [](HWND c) { RECT r; GetWindowRect(c, &r); return r; };
   for (HWND other : {dialog->Shape3(0).hwnd(), dialog->Img[0].hwnd(), dialog->lbl_Obj[0].hwnd()}) {
@@ -495,37 +515,41 @@ TEST_F(Dialog, EveryControlTellsItsNameRoleAndStateAndTabWalksThemInReadingOrder
   s.ObjFile() = "C:\\pics\\a.jpg";
   Open(s);
   constexpr LONG kChecked = STATE_SYSTEM_CHECKED, kOff = STATE_SYSTEM_UNAVAILABLE;
-  struct Case { forms::Control* control; const char* name; LONG role, state; };
+  // Each name in Japanese and in English.
+  struct Case { forms::Control* control; const char *name, *english; LONG role, state; };
+  const char* browse = "参照…";
   const Case cases[] = {
-      {&dialog->Cmd_Set, "設定", ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_DEFAULT},
-      {&dialog->Cmd_Can, "ｷｬﾝｾﾙ", ROLE_SYSTEM_PUSHBUTTON, 0},
-      {&dialog->Cmd_F[0], "参照…", ROLE_SYSTEM_PUSHBUTTON, 0},
-      {&dialog->Cmd_F[1], "参照…", ROLE_SYSTEM_PUSHBUTTON, kOff},
-      {&dialog->Cmd_Folder, "参照…", ROLE_SYSTEM_PUSHBUTTON, kOff},
-      {&dialog->Cmd_Color, "色指定", ROLE_SYSTEM_PUSHBUTTON, kOff},
-      {&dialog->Cmd_Unhide, "非表示の写真を元に戻す (1)", ROLE_SYSTEM_PUSHBUTTON, 0},
-      {&dialog->lbl_Show[0], "写真の縦横比を保つ", ROLE_SYSTEM_CHECKBUTTON, 0},
-      {&dialog->lbl_Show[1], "撮影日とファイル名を表示", ROLE_SYSTEM_CHECKBUTTON, 0},
-      {&dialog->lbl_Show[2], "時計を表示", ROLE_SYSTEM_CHECKBUTTON, kChecked},
+      {&dialog->Cmd_Set, "設定", "OK", ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_DEFAULT},
+      {&dialog->Cmd_Can, "ｷｬﾝｾﾙ", "Cancel", ROLE_SYSTEM_PUSHBUTTON, 0},
+      {&dialog->Cmd_F[0], browse, "Browse...", ROLE_SYSTEM_PUSHBUTTON, 0},
+      {&dialog->Cmd_F[1], browse, "Browse...", ROLE_SYSTEM_PUSHBUTTON, kOff},
+      {&dialog->Cmd_Folder, browse, "Browse...", ROLE_SYSTEM_PUSHBUTTON, kOff},
+      {&dialog->Cmd_Color, "色指定", "Color", ROLE_SYSTEM_PUSHBUTTON, kOff},
+      {&dialog->Cmd_Unhide, "非表示の写真を元に戻す (1)", "Show hidden photos again (1)", ROLE_SYSTEM_PUSHBUTTON, 0},
+      {&dialog->lbl_Show[0], "写真の縦横比を保つ", "Keep proportions", ROLE_SYSTEM_CHECKBUTTON, 0},
+      {&dialog->lbl_Show[1], "撮影日とファイル名を表示", "Show date and file name", ROLE_SYSTEM_CHECKBUTTON, 0},
+      {&dialog->lbl_Show[2], "時計を表示", "Show the clock", ROLE_SYSTEM_CHECKBUTTON, kChecked},
       // The first control has the focus as the dialog opens.
-      {&dialog->lbl_Fill, "画面全体に表示", ROLE_SYSTEM_CHECKBUTTON, kChecked | STATE_SYSTEM_FOCUSED},
-      {&dialog->lbl_Obj[0], "デスクトップのキャプチャ画像", ROLE_SYSTEM_RADIOBUTTON, 0},
-      {&dialog->lbl_Obj[1], "画像ファイルを指定", ROLE_SYSTEM_RADIOBUTTON, kChecked},
-      {&dialog->lbl_Back[1], "デスクトップのキャプチャ画像", ROLE_SYSTEM_RADIOBUTTON, kChecked},
-      {&dialog->lbl_BGM[2], "音楽ファイル", ROLE_SYSTEM_RADIOBUTTON, 0},
-      {&dialog->lbl_BGM[3], "フォルダの曲を順に再生", ROLE_SYSTEM_RADIOBUTTON, kChecked},
-      {&dialog->Cmd_F[2], "参照…", ROLE_SYSTEM_PUSHBUTTON, kOff},
-      {&dialog->Cmd_BgmFolder, "参照…", ROLE_SYSTEM_PUSHBUTTON, 0},
-      {&dialog->lbl_URL, dialog->lbl_URL.caption().c_str(), ROLE_SYSTEM_LINK, 0},
+      {&dialog->lbl_Fill, "画面全体に表示", "Fill the whole screen", ROLE_SYSTEM_CHECKBUTTON, kChecked | STATE_SYSTEM_FOCUSED},
+      {&dialog->lbl_Obj[0], "デスクトップのキャプチャ画像", "A capture of the desktop", ROLE_SYSTEM_RADIOBUTTON, 0},
+      {&dialog->lbl_Obj[1], "画像ファイルを指定", "A picture file", ROLE_SYSTEM_RADIOBUTTON, kChecked},
+      {&dialog->lbl_Back[1], "デスクトップのキャプチャ画像", "A capture of the desktop", ROLE_SYSTEM_RADIOBUTTON, kChecked},
+      {&dialog->lbl_BGM[2], "音楽ファイル", "A music file", ROLE_SYSTEM_RADIOBUTTON, 0},
+      {&dialog->lbl_BGM[3], "フォルダの曲を順に再生", "The songs of a folder in turn", ROLE_SYSTEM_RADIOBUTTON, kChecked},
+      {&dialog->Cmd_F[2], browse, "Browse...", ROLE_SYSTEM_PUSHBUTTON, kOff},
+      {&dialog->Cmd_BgmFolder, browse, "Browse...", ROLE_SYSTEM_PUSHBUTTON, 0},
+      {&dialog->lbl_URL, dialog->lbl_URL.caption().c_str(), dialog->lbl_URL.caption().c_str(), ROLE_SYSTEM_LINK, 0},
       // A path says which row it belongs to; the path is its value.
-      {&dialog->lbl_Fname[0], "オブジェクトの画像ファイル", ROLE_SYSTEM_STATICTEXT, 0},
-      {&dialog->lbl_Fname[2], "音楽ファイル", ROLE_SYSTEM_STATICTEXT, 0},
-      {&dialog->lbl_BgmFolder, "音楽フォルダ", ROLE_SYSTEM_STATICTEXT, 0},
+      {&dialog->lbl_Fname[0], "オブジェクトの画像ファイル", "Picture file", ROLE_SYSTEM_STATICTEXT, 0},
+      {&dialog->lbl_Fname[1], "背景の画像ファイル", "Background picture file", ROLE_SYSTEM_STATICTEXT, 0},
+      {&dialog->lbl_Fname[2], "音楽ファイル", "Music file", ROLE_SYSTEM_STATICTEXT, 0},
+      {&dialog->lbl_Folder, "オブジェクトの画像フォルダ", "Picture folder", ROLE_SYSTEM_STATICTEXT, 0},
+      {&dialog->lbl_BgmFolder, "音楽フォルダ", "Music folder", ROLE_SYSTEM_STATICTEXT, 0},
   };
   constexpr LONG kLooked = kChecked | kOff | STATE_SYSTEM_DEFAULT | STATE_SYSTEM_FOCUSED;
   for (const Case& c : cases) {
     const Told told = Accessible(c.control->hwnd());
-    EXPECT_EQ(told.name, c.name);
+    EXPECT_EQ(told.name, Say(c.name, c.english));
     EXPECT_EQ(told.role, c.role) << c.name;
     EXPECT_EQ(told.state & kLooked, c.state) << c.name;
   }
@@ -571,7 +595,7 @@ TEST_F(Dialog, ChoosingAFileTakesPathFolderAndThumbnailAndCancelKeepsThem) {
     DialogDriver driver([&](HWND d) { TypeFileName(d, folder / "a.bmp"); });
     Click(dialog->Cmd_F[1].hwnd());
     ASSERT_TRUE(driver.Done()) << std::hex << choosers.lastError;
-    EXPECT_EQ(driver.caption(), "ﾌｧｲﾙを開く");
+    EXPECT_EQ(driver.caption(), Say("ﾌｧｲﾙを開く", "Open"));
   }
   EXPECT_EQ(g_saverSettings.BackFile(), folder / "a.bmp");
   EXPECT_EQ(g_saverSettings.BackFolder(), folder.path());
@@ -588,15 +612,15 @@ TEST_F(Dialog, ChoosingAFileTakesPathFolderAndThumbnailAndCancelKeepsThem) {
   EXPECT_EQ(first.owner, dialog->hwnd());
   EXPECT_EQ(first.instance, GetModuleHandleA(nullptr));
   // The installed decoders' extensions, then every file.
-  EXPECT_EQ(first.filter.rfind("画像ﾌｧｲﾙ|*.", 0), 0u) << first.filter;
+  EXPECT_EQ(first.filter.rfind(Say("画像ﾌｧｲﾙ", "Picture files") + "|*.", 0), 0u) << first.filter;
   const std::size_t bar = first.filter.find('|') + 1;
   const std::string patterns = ";" + first.filter.substr(bar, first.filter.find('|', bar) - bar) + ";";
   for (const char* pattern : {";*.bmp;", ";*.jpg;", ";*.jpeg;", ";*.png;", ";*.gif;", ";*.tif;"})
     EXPECT_NE(patterns.find(pattern), std::string::npos) << pattern << " in " << patterns;
-  const std::string every = "|すべてのﾌｧｲﾙ (*.*)|*.*|";
+  const std::string every = Say("|すべてのﾌｧｲﾙ (*.*)|*.*|", "|All files (*.*)|*.*|");
   EXPECT_EQ(first.filter.substr(first.filter.size() - every.size()), every);
   EXPECT_EQ(first.initialDir, "C:\\");
-  EXPECT_EQ(first.title, "ﾌｧｲﾙを開く");
+  EXPECT_EQ(first.title, Say("ﾌｧｲﾙを開く", "Open"));
   EXPECT_EQ(first.flags, 0u);
   EXPECT_EQ(first.maxFile, 255u);
   EXPECT_EQ(first.maxTitle, 255u);
@@ -617,9 +641,7 @@ TEST_F(Dialog, ChoosingAFileTakesPathFolderAndThumbnailAndCancelKeepsThem) {
         if (found != d && IsWindow(found)) box = found;
       }
       if (!box) return;
-      char text[128] = {};
-      GetWindowTextA(box, text, sizeof text);
-      message = text;
+      message = WindowText(box);
       PressOk(box);
     });
     Click(dialog->Cmd_F[1].hwnd());
@@ -684,7 +706,7 @@ TEST_F(Dialog, ChoosingAFileTakesPathFolderAndThumbnailAndCancelKeepsThem) {
   }
   // The players' extensions, then every file.
   const std::string music = choosers.files.back().filter;
-  EXPECT_EQ(music.rfind("音楽ﾌｧｲﾙ|*.", 0), 0u) << music;
+  EXPECT_EQ(music.rfind(Say("音楽ﾌｧｲﾙ", "Music files") + "|*.", 0), 0u) << music;
   for (const char* pattern : {"*.mp3;", ";*.wav;"}) EXPECT_NE(music.find(pattern), std::string::npos) << music;
   EXPECT_EQ(music.substr(music.size() - every.size()), every);
   EXPECT_EQ(choosers.files.back().initialDir, folder.path());
@@ -707,7 +729,7 @@ TEST_F(Dialog, ChoosingAFolderTakesItWithItsFirstPictureAndRefusesOneWithout) {
   s.SlideSeconds = 45;
   Open(s);
   EXPECT_EQ(dialog->lbl_Folder.caption(), "C:\\before");
-  EXPECT_EQ(dialog->Slide_Time.Text(), "45秒");
+  EXPECT_EQ(dialog->Slide_Time.Text(), Say("45秒", "45 seconds"));
   EXPECT_EQ(SendMessageA(dialog->Slide_Time.hwnd(), CB_GETCOUNT, 0, 0), 8) << "the seven times and the stored one";
 
   choosers.folderAnswer = forms::Wide(folder.path());
@@ -722,9 +744,7 @@ TEST_F(Dialog, ChoosingAFolderTakesItWithItsFirstPictureAndRefusesOneWithout) {
   choosers.folderAnswer = forms::Wide(folder / "empty");
   {
     DialogDriver driver([&](HWND box) {
-      char text[128] = {};
-      GetWindowTextA(box, text, sizeof text);
-      message = text;
+      message = WindowText(box);
       PressOk(box);
     });
     Click(dialog->Cmd_Folder.hwnd());
@@ -743,6 +763,9 @@ TEST_F(Dialog, ChoosingAMusicFolderTakesOneWithASongAndConfirmSavesIt) {
   std::ofstream(folder / "notes.txt") << "not a song";
   SaverSettings s = Kinds(0, 0, 2);
   s.BgmFileFolder = "C:\\tunes";
+  s.SlideSeconds = 45;  // a time of its own in the box, found again by its text
+  s.BgmRepeat = 7;
+  s.FillScreen = s.ShowClock = 1;
   Open(s);
   Click(dialog->lbl_BGM[3].hwnd());
 
@@ -750,11 +773,8 @@ TEST_F(Dialog, ChoosingAMusicFolderTakesOneWithASongAndConfirmSavesIt) {
   std::string caption, message;
   {
     DialogDriver driver([&](HWND box) {
-      char text[256] = {};
-      GetWindowTextA(box, text, sizeof text);
-      caption = text;
-      GetDlgItemTextA(box, 0xFFFF, text, sizeof text);  // the message box's text
-      message = text;
+      caption = WindowText(box);
+      message = WindowText(GetDlgItem(box, 0xFFFF));  // the message box's text
       PressOk(box);
     });
     Click(dialog->Cmd_BgmFolder.hwnd());
@@ -762,7 +782,8 @@ TEST_F(Dialog, ChoosingAMusicFolderTakesOneWithASongAndConfirmSavesIt) {
   }
   EXPECT_EQ(choosers.folderStart, L"C:\\tunes") << "with no folder yet, where the music file was";
   EXPECT_EQ(caption, "<ゲルモ>");
-  EXPECT_EQ(message.rfind("このフォルダには、再生できる音楽ファイルがありません。", 0), 0u) << message;
+  EXPECT_EQ(message.rfind(Say("このフォルダには、再生できる音楽ファイルがありません。", "This folder has no music file that can be played."), 0), 0u)
+      << message;
   EXPECT_EQ(g_saverSettings.BgmFolder, "");
   EXPECT_EQ(dialog->lbl_BgmFolder.caption(), "");
 
@@ -771,14 +792,18 @@ TEST_F(Dialog, ChoosingAMusicFolderTakesOneWithASongAndConfirmSavesIt) {
   EXPECT_EQ(g_saverSettings.BgmFolder, folder.path());
   EXPECT_EQ(dialog->lbl_BgmFolder.caption(), folder.path());
 
-  const std::string ini = SettingsFilePath();
+  // The file by its wide name: under another code page than 932 the ANSI
+  // calls cannot name ゲルモ.ini.
+  const std::wstring ini = forms::Wide(SettingsFilePath());
+  DeleteFileW(ini.c_str());
   Click(dialog->Cmd_Set.hwnd());
-  std::ifstream in(ini, std::ios::binary);
-  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
-  DeleteFileA(ini.c_str());
-  EXPECT_NE(saved.find("\r\nBGM区分= 3\r\n"), std::string::npos) << saved;
-  EXPECT_NE(saved.find("\r\nBGMﾌｫﾙﾀﾞ=" + folder.path() + "\r\n"), std::string::npos) << saved;
+  const auto bytes = forms::ReadWholeFile(ini, 1 << 20);
+  const std::string saved = bytes ? std::string(bytes->begin(), bytes->end()) : "(none)";
+  DeleteFileW(ini.c_str());
+  // The same bytes in every language.
+  EXPECT_EQ(saved, "[Section]\r\nOBJ区分= 0\r\nOBJﾌｧｲﾙ=\r\nBACK区分= 0\r\nBACKﾌｧｲﾙ=\r\nBACKｶﾗｰ= 3368601\r\n"
+                   "BGM区分= 3\r\nBGMﾘﾋﾟｰﾄ= 7\r\nBGMﾌｧｲﾙ=\r\n全画面= 1\r\nｽﾗｲﾄﾞﾌｫﾙﾀﾞ=\r\nｽﾗｲﾄﾞ間隔= 45\r\n"
+                   "BGMﾌｫﾙﾀﾞ=" + folder.path() + "\r\n縦横比= 0\r\n撮影情報= 0\r\n時計= 1\r\n");
 }
 
 // The button under the folder row: the number of hidden pictures, disabled
@@ -786,7 +811,7 @@ TEST_F(Dialog, ChoosingAMusicFolderTakesOneWithASongAndConfirmSavesIt) {
 TEST_F(Dialog, UnhideButtonCountsTheHiddenPicturesAndEmptiesTheListOnlyOnYes) {
   HiddenListFile hidden;
   Open(Kinds(2, 0, 0));
-  EXPECT_EQ(dialog->Cmd_Unhide.Caption(), "非表示の写真を元に戻す (0)");
+  EXPECT_EQ(dialog->Cmd_Unhide.Caption(), Say("非表示の写真を元に戻す (0)", "Show hidden photos again (0)"));
   EXPECT_FALSE(dialog->Cmd_Unhide.Enabled());
   dialog->Unload();
 
@@ -794,7 +819,7 @@ TEST_F(Dialog, UnhideButtonCountsTheHiddenPicturesAndEmptiesTheListOnlyOnYes) {
   const std::string list = "C:\\Pics\\a.jpg\r\nC:\\Pics\\b.jpg\r\nc:\\pics\\A.JPG\r\nPics\\c.jpg\r\n";
   hidden.Write(list);
   Open(Kinds(0, 0, 0));
-  EXPECT_EQ(dialog->Cmd_Unhide.Caption(), "非表示の写真を元に戻す (2)");
+  EXPECT_EQ(dialog->Cmd_Unhide.Caption(), Say("非表示の写真を元に戻す (2)", "Show hidden photos again (2)"));
   EXPECT_TRUE(dialog->Cmd_Unhide.Enabled()) << "whichever kind of object is chosen";
   // In the panel under the folder row, clear of every other control.
   auto rectOf = [](HWND c) { RECT r; GetWindowRect(c, &r); return r; };
@@ -813,9 +838,7 @@ TEST_F(Dialog, UnhideButtonCountsTheHiddenPicturesAndEmptiesTheListOnlyOnYes) {
   auto ask = [&](int answer) {
     std::string told;
     DialogDriver driver([&](HWND box) {
-      char text[256] = {};
-      GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-      told = text;
+      told = WindowText(GetDlgItem(box, 0xFFFF));
       PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), LPARAM(GetDlgItem(box, answer)));
     });
     Click(dialog->Cmd_Unhide.hwnd());
@@ -823,15 +846,16 @@ TEST_F(Dialog, UnhideButtonCountsTheHiddenPicturesAndEmptiesTheListOnlyOnYes) {
     EXPECT_EQ(driver.caption(), "<ゲルモ>");
     return told;
   };
-  EXPECT_EQ(ask(IDNO), "非表示にした 2 枚の写真を、再びスライドショーに表示しますか？");
+  EXPECT_EQ(ask(IDNO), Say("非表示にした 2 枚の写真を、再びスライドショーに表示しますか？",
+                           "Show the 2 hidden photos in the slide show again?"));
   EXPECT_EQ(hidden.Text(), list);
-  EXPECT_EQ(dialog->Cmd_Unhide.Caption(), "非表示の写真を元に戻す (2)");
+  EXPECT_EQ(dialog->Cmd_Unhide.Caption(), Say("非表示の写真を元に戻す (2)", "Show hidden photos again (2)"));
   EXPECT_TRUE(dialog->Cmd_Unhide.Enabled());
 
   ask(IDYES);
   EXPECT_EQ(hidden.Text(), "");
   EXPECT_EQ(HiddenPictures::Read().size(), 0u);
-  EXPECT_EQ(dialog->Cmd_Unhide.Caption(), "非表示の写真を元に戻す (0)");
+  EXPECT_EQ(dialog->Cmd_Unhide.Caption(), Say("非表示の写真を元に戻す (0)", "Show hidden photos again (0)"));
   EXPECT_FALSE(dialog->Cmd_Unhide.Enabled());
   EXPECT_TRUE(dialog->loaded()) << "the dialog stays open";
 }
@@ -984,6 +1008,95 @@ TEST_F(Dialog, OpeningZoomStartsWhereTheMouseStands) {
   Open(Kinds(0, 0, 0));
   EXPECT_EQ(g_animOriginX, 123);
   EXPECT_EQ(g_animOriginY, 234);
+}
+
+// Every text of the dialog fits its control, measured with the control's own
+// font at the screen's DPI: across (a button's inside its face's corners, a
+// path box's inside its border) and, for the labels, in height; and every
+// entry of the time box in its text field.
+TEST_F(Dialog, EveryTextFitsItsControl) {
+  HiddenListFile hidden;
+  std::string many;
+  for (int i = 0; i < 100; ++i) many += "C:\\pics\\" + std::to_string(i) + ".jpg\r\n";
+  hidden.Write(many);  // three digits on the unhide button
+  Open(Kinds(2, 0, 1));
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  if (const char* expected = getenv("GELMO_TEST_DPI")) {
+    ASSERT_EQ(dpi, atoi(expected)) << "the DPI asked for";
+  }
+  HDC dc = GetDC(dialog->hwnd());
+  auto extent = [dc](HFONT font, const std::string& text) {
+    const std::wstring wide = forms::Wide(text);
+    SIZE size = {};
+    HGDIOBJ old = SelectObject(dc, font);
+    GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
+    SelectObject(dc, old);
+    return size;
+  };
+  int measured = 0;
+  for (forms::Control* control : dialog->controls()) {
+    RECT r = {};
+    GetClientRect(control->hwnd(), &r);
+    if (auto* label = dynamic_cast<forms::Label*>(control)) {
+      // The paths are the user's: as long as they come.  The address is measured.
+      if (!label->accessibleName.empty() || label->caption().empty()) continue;
+      const SIZE size = extent(label->font(), label->caption());
+      EXPECT_LE(size.cx, r.right - (label->border ? 4 : 0)) << label->caption() << " at " << dpi << " dpi";
+      EXPECT_LE(size.cy, r.bottom) << label->caption() << " at " << dpi << " dpi";
+      ++measured;
+    } else if (auto* command = dynamic_cast<Command*>(control)) {
+      const FontRef font = command->Font();
+      HFONT made = forms::CreatePointFont(font->face.c_str(), font->points, font->bold, font->underline,
+                                          BYTE(font->charset));
+      EXPECT_LE(extent(made, command->Caption()).cx, r.right - 2 * kFaceCornerPx)
+          << command->Caption() << " at " << dpi << " dpi";
+      DeleteObject(made);
+      ++measured;
+    }
+  }
+  EXPECT_EQ(measured, 29) << "20 labels and 9 buttons";
+  for (forms::ComboBox* box : {&dialog->Slide_Time, &dialog->BGM_Repeat}) {
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(box->hwnd(), &info));
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(box->hwnd(), WM_GETFONT, 0, 0));
+    for (int i = 0; i < box->ListCount(); ++i)
+      EXPECT_LE(extent(font, box->Item(i)).cx, info.rcItem.right - info.rcItem.left)
+          << box->Item(i) << " at " << dpi << " dpi";
+  }
+  ReleaseDC(dialog->hwnd(), dc);
+}
+
+// The same at 144 DPI: this test program again, started with the screen's
+// LogPixels at 144 (Wine reads it as a program starts), the value put back after.
+TEST(DialogAt144Dpi, EveryTextFitsItsControl) {
+  if (getenv("GELMO_TEST_DPI")) GTEST_SKIP() << "started by this test";
+  HKEY desktop = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &desktop, nullptr), ERROR_SUCCESS);
+  DWORD before = 0, size = sizeof before;
+  const bool had = RegQueryValueExW(desktop, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&before),
+                                    &size) == ERROR_SUCCESS;
+  const DWORD dpi = 144;
+  RegSetValueExW(desktop, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+  SetEnvironmentVariableA("GELMO_TEST_DPI", "144");
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  long code = -1;
+  {
+    testing::ChildProcess child(forms::Narrow(self), "--gtest_filter=Dialog.EveryTextFitsItsControl");
+    EXPECT_TRUE(child.started());
+    code = child.WaitExit(150000);
+  }
+  SetEnvironmentVariableA("GELMO_TEST_DPI", nullptr);
+  if (had)
+    RegSetValueExW(desktop, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&before), sizeof before);
+  else
+    RegDeleteValueW(desktop, L"LogPixels");
+  RegCloseKey(desktop);
+  EXPECT_EQ(code, 0) << "the texts at 144 dpi: see the output above";
 }
 
 TEST(DialogFont, JapaneseTextHasGlyphs) {

@@ -143,15 +143,20 @@ TEST(StartUp, ProgramsCarryTheBuildsVersionAndTheSaverItsListedName) {
     ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
     EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(GELMO_VERSION_MINOR, GELMO_VERSION_MAJOR));
     EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(0, GELMO_VERSION_PATCH));
-    for (const wchar_t* key : {L"FileDescription", L"ProductName", L"ProductVersion", L"FileVersion"}) {
-      wchar_t* text = nullptr;
-      const std::wstring path = std::wstring(L"\\StringFileInfo\\041104B0\\") + key;
-      ASSERT_TRUE(VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&text), &length)) << key;
-      const std::wstring value(text);
-      if (std::wstring(key) == L"ProductName") EXPECT_EQ(value, L"ゲルモ");
-      else if (std::wstring(key).find(L"Version") != std::wstring::npos) EXPECT_EQ(value, L"" GELMO_VERSION_TEXT);
-      else EXPECT_EQ(value.rfind(L"ゲルモ ", 0), 0u) << "FileDescription";
-    }
+    // A Japanese block and an English one, their descriptions each in its language.
+    std::wstring descriptions[2];
+    for (int block = 0; block < 2; ++block)
+      for (const wchar_t* key : {L"FileDescription", L"ProductName", L"ProductVersion", L"FileVersion"}) {
+        wchar_t* text = nullptr;
+        const std::wstring path = std::wstring(block ? L"\\StringFileInfo\\040904B0\\" : L"\\StringFileInfo\\041104B0\\") + key;
+        ASSERT_TRUE(VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&text), &length)) << key;
+        const std::wstring value(text);
+        if (std::wstring(key) == L"ProductName") EXPECT_EQ(value, L"ゲルモ");
+        else if (std::wstring(key).find(L"Version") != std::wstring::npos) EXPECT_EQ(value, L"" GELMO_VERSION_TEXT);
+        else EXPECT_EQ((descriptions[block] = value).rfind(L"ゲルモ ", 0), 0u) << "FileDescription";
+      }
+    EXPECT_NE(descriptions[0], descriptions[1]);
+    for (wchar_t c : descriptions[1].substr(4)) EXPECT_LT(c, 0x80) << "English after the name";
   }
   HMODULE scr = LoadLibraryExW(L"" GELMO_SCR_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_TRUE(scr);
