@@ -1,6 +1,7 @@
 // The settings dialog in this process: what loading shows for each kind of
 // settings, the option clicks, the real file-open and colour dialogs driven
-// from a second thread, the thumbnails, the gradient and the home-page link;
+// from a second thread, the thumbnails, the gradient and the link to the
+// read-me beside the program;
 // the list of pictures hidden for good, which the dialog empties.
 #include <windows.h>
 #include <oleacc.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -206,6 +208,55 @@ class HiddenListFile {
   std::wstring path_;
   std::optional<std::vector<std::uint8_t>> before_;
 };
+
+// README.txt beside this test program, where the dialog looks for it beside
+// ゲルモ.scr; removed at the end.  Without text, none is there.
+class ReadmeFile {
+ public:
+  explicit ReadmeFile(const std::string& text = "") {
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    path_ = program;
+    path_.resize(path_.find_last_of(L'\\') + 1);
+    path_ += L"README.txt";
+    DeleteFileW(path_.c_str());
+    if (!text.empty()) {
+      EXPECT_TRUE(forms::ReplaceWholeFile(path_, text.data(), text.size()));
+    }
+  }
+  ~ReadmeFile() { DeleteFileW(path_.c_str()); }
+  const std::wstring& path() const { return path_; }
+
+ private:
+  std::wstring path_;
+};
+
+// The shell's Notepad showing a file whose name holds README, where one is
+// open (in any process), and the text it shows.
+HWND NotepadWithReadme() {
+  HWND found = nullptr;
+  testing::ForEachTopWindow([&](HWND w) {
+    char cls[32] = {}, caption[256] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    GetWindowTextA(w, caption, sizeof caption);
+    if (!lstrcmpiA(cls, "Notepad") && strstr(caption, "README")) found = w;
+    return found == nullptr;
+  });
+  return found;
+}
+std::string NotepadText(HWND notepad) {
+  std::string text;
+  testing::ForEachChildWindow(notepad, [&](HWND child) {
+    char cls[32] = {};
+    GetClassNameA(child, cls, sizeof cls);
+    if (lstrcmpiA(cls, "Edit")) return true;
+    wchar_t shown[512] = {};
+    SendMessageW(child, WM_GETTEXT, 512, LPARAM(shown));
+    text = forms::Narrow(shown);
+    return false;
+  });
+  return text;
+}
 
 class Dialog : public ::testing::Test {
  protected:
@@ -488,6 +539,7 @@ Told Accessible(HWND window) {
 TEST_F(Dialog, EveryControlTellsItsNameRoleAndStateAndTabWalksThemInReadingOrder) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   HiddenListFile hidden;
+  ReadmeFile noReadme;  // the link, which leads nowhere, is hidden
   hidden.Write("C:\\pics\\hidden.jpg\r\n");
   SaverSettings s = Kinds(1, 1, 3);
   s.FillScreen = 1;
@@ -516,7 +568,6 @@ TEST_F(Dialog, EveryControlTellsItsNameRoleAndStateAndTabWalksThemInReadingOrder
       {&dialog->lbl_BGM[3], "フォルダの曲を順に再生", ROLE_SYSTEM_RADIOBUTTON, kChecked},
       {&dialog->Cmd_F[2], "参照…", ROLE_SYSTEM_PUSHBUTTON, kOff},
       {&dialog->Cmd_BgmFolder, "参照…", ROLE_SYSTEM_PUSHBUTTON, 0},
-      {&dialog->lbl_URL, dialog->lbl_URL.caption().c_str(), ROLE_SYSTEM_LINK, 0},
       // A path says which row it belongs to; the path is its value.
       {&dialog->lbl_Fname[0], "オブジェクトの画像ファイル", ROLE_SYSTEM_STATICTEXT, 0},
       {&dialog->lbl_Fname[2], "音楽ファイル", ROLE_SYSTEM_STATICTEXT, 0},
@@ -538,7 +589,13 @@ TEST_F(Dialog, EveryControlTellsItsNameRoleAndStateAndTabWalksThemInReadingOrder
   }
   EXPECT_EQ(walk, (std::vector<int>{kIdLblFill, kIdLblObj + 1, kIdCmdF, kIdCmdUnhide, kIdLblShow, kIdLblShow + 1,
                                     kIdLblShow + 2, kIdLblBack + 1, kIdLblBgm + 3,
-                                    kIdCmdBgmFolder, kIdCmdSet, kIdCmdCan, kIdLblUrl}));
+                                    kIdCmdBgmFolder, kIdCmdSet, kIdCmdCan}));
+  // The hidden link: read as invisible, never focusable, never pressed.
+  EXPECT_FALSE(IsWindowVisible(dialog->lbl_URL.hwnd()));
+  EXPECT_FALSE(IsWindowVisible(dialog->lbl(7).hwnd()));
+  const Told link = Accessible(dialog->lbl_URL.hwnd());
+  EXPECT_EQ(link.role, ROLE_SYSTEM_LINK);
+  EXPECT_EQ(link.state & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_FOCUSABLE), STATE_SYSTEM_INVISIBLE);
   // The arrows go round the four music options in their order on the screen.
   std::vector<int> round;
   for (HWND at = dialog->lbl_BGM[1].hwnd(); round.size() < 5; at = GetNextDlgGroupItem(w, at, FALSE))
@@ -943,8 +1000,8 @@ TEST_F(Dialog, GradientIsDarkAtTheEdgesAndLightHalfWay) {
   ReleaseDC(dialog->lbl_Obj[0].hwnd(), label);
 }
 
-TEST_F(Dialog, LinkOpensTheAddressEachTimeAndTheDialogStays) {
-  ScratchFolder folder("gelmo-dialog-link");
+TEST_F(Dialog, LinkOpensTheReadmeBesideTheProgramEachTimeAndTheDialogStays) {
+  ReadmeFile readme("\xEF\xBB\xBFread-me of the link test\r\n");
   Open(Kinds(0, 0, 0));
   ASSERT_NE(dialog->lbl_URL.cursor, nullptr);
   ICONINFO info = {};
@@ -954,29 +1011,43 @@ TEST_F(Dialog, LinkOpensTheAddressEachTimeAndTheDialogStays) {
   DeleteObject(info.hbmMask);
   if (info.hbmColor) DeleteObject(info.hbmColor);
 
-  // A batch file stands in for the browser: each start appends a line.
-  const std::string log = folder / "starts.txt";
-  const std::string opener = folder / "open.bat";
-  HANDLE bat = CreateFileA(opener.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  const std::string script = "@echo started>>\"" + log + "\"\r\n";
-  DWORD written = 0;
-  WriteFile(bat, script.data(), DWORD(script.size()), &written, nullptr);
-  CloseHandle(bat);
-  dialog->lbl_URL.SetCaption(opener);
-  auto lines = [&] {
-    std::string text(256, '\0');
-    HANDLE f = CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    DWORD got = 0;
-    if (f != INVALID_HANDLE_VALUE) ReadFile(f, &text[0], 255, &got, nullptr), CloseHandle(f);
-    text.resize(got);
-    return std::count(text.begin(), text.end(), '\n');
+  // Shown, last in the keyboard's walk, and read as a link that can be focused.
+  HWND link = dialog->lbl_URL.hwnd();
+  EXPECT_TRUE(IsWindowVisible(link));
+  EXPECT_TRUE(IsWindowVisible(dialog->lbl(7).hwnd()));
+  EXPECT_EQ(GetNextDlgTabItem(dialog->hwnd(), dialog->Cmd_Can.hwnd(), FALSE), link);
+  const Told told = Accessible(link);
+  EXPECT_EQ(told.role, ROLE_SYSTEM_LINK);
+  EXPECT_EQ(told.state & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_FOCUSABLE), STATE_SYSTEM_FOCUSABLE);
+
+  // Each way of activating it has the shell open the file in the program
+  // that reads text files: Notepad, showing it.
+  const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+      {"click", [&] { Click(link); }},
+      {"Enter", [&] {
+         SetFocus(link);
+         SendMessageW(link, WM_KEYDOWN, VK_RETURN, 0);
+       }},
+      {"Space", [&] {
+         SetFocus(link);
+         SendMessageW(link, WM_KEYDOWN, VK_SPACE, 0);
+         SendMessageW(link, WM_KEYUP, VK_SPACE, 0);
+       }},
   };
-  Click(dialog->lbl_URL.hwnd());
-  EXPECT_EQ(forms::GetMousePointer(), forms::MousePointer::kDefault);
-  EXPECT_TRUE(PumpUntil(15000, [&] { return lines() == 1; }));
-  Click(dialog->lbl_URL.hwnd());
-  EXPECT_TRUE(PumpUntil(15000, [&] { return lines() == 2; }));
-  EXPECT_TRUE(dialog->loaded()) << "the dialog stays open";
+  for (const auto& [way, activate] : ways) {
+    ASSERT_EQ(NotepadWithReadme(), nullptr) << "a read-me open before: " << way;
+    activate();
+    EXPECT_EQ(forms::GetMousePointer(), forms::MousePointer::kDefault) << way;
+    HWND notepad = nullptr;
+    EXPECT_TRUE(PumpUntil(20000, [&] { return (notepad = NotepadWithReadme()) != nullptr; })) << way;
+    if (!notepad) continue;
+    std::string shown;
+    EXPECT_TRUE(PumpUntil(5000, [&] { return (shown = NotepadText(notepad)).find("link test") != std::string::npos; }))
+        << way << ": " << shown;
+    PostMessageW(notepad, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PumpUntil(10000, [&] { return !IsWindow(notepad); })) << way;
+    EXPECT_TRUE(dialog->loaded()) << "the dialog stays open";
+  }
 }
 
 TEST_F(Dialog, OpeningZoomStartsWhereTheMouseStands) {
