@@ -231,6 +231,28 @@ class ReadmeFile {
   std::wstring path_;
 };
 
+// Text files associated with Notepad (txtfile), as on every Windows; a Wine
+// prefix may have the type without the extension.  An association made here
+// is removed at the end.
+class TextFilesOpenInNotepad {
+ public:
+  TextFilesOpenInNotepad() {
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, L".txt", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key, &disposition))
+      return;
+    made_ = disposition == REG_CREATED_NEW_KEY;
+    if (made_) RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"txtfile"), sizeof L"txtfile");
+    RegCloseKey(key);
+  }
+  ~TextFilesOpenInNotepad() {
+    if (made_) RegDeleteKeyW(HKEY_CLASSES_ROOT, L".txt");
+  }
+
+ private:
+  bool made_ = false;
+};
+
 // The shell's Notepad showing a file whose name holds README, where one is
 // open (in any process), and the text it shows.
 HWND NotepadWithReadme() {
@@ -1002,6 +1024,7 @@ TEST_F(Dialog, GradientIsDarkAtTheEdgesAndLightHalfWay) {
 
 TEST_F(Dialog, LinkOpensTheReadmeBesideTheProgramEachTimeAndTheDialogStays) {
   ReadmeFile readme("\xEF\xBB\xBFread-me of the link test\r\n");
+  TextFilesOpenInNotepad association;
   Open(Kinds(0, 0, 0));
   ASSERT_NE(dialog->lbl_URL.cursor, nullptr);
   ICONINFO info = {};
