@@ -3,6 +3,7 @@
 ; uninstaller.  Built by installer/CMakeLists.txt with makensis:
 ;   -DTARGET=x86-unicode|amd64-unicode  the stub: 32-bit or 64-bit programs
 ;   -DSCR=... -DRENDERER=...            the two programs to install
+;   -DREADME=...                        README.txt, installed beside them
 ;   -DICON=...  -DVERSION=x.y.z  -DOUTFILE=...
 ;
 ; For the current user (the default) it needs no administrator: the programs
@@ -402,6 +403,8 @@ Section "${PRODUCT}"
   SetOutPath "$INSTDIR"
   !insertmacro PutProgram "${PRODUCT}.scr" "${SCR}"
   !insertmacro PutProgram "${PRODUCT}.dll" "${RENDERER}"
+  ; The read-me that the settings dialog's link opens.
+  File "/oname=README.txt" "${README}"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
   Call ChooseScreenSaver
   Call WriteUninstallEntry
@@ -503,6 +506,7 @@ Section "Uninstall"
   Delete "$INSTDIR\${PRODUCT}.dll"
   Delete "$INSTDIR\${PRODUCT}.scr.old"
   Delete "$INSTDIR\${PRODUCT}.dll.old"
+  Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\${UNINSTALLER}"
   ; The settings, and what the user decided in the shows (the pictures
   ; hidden for good, in the roaming folder): kept unless asked otherwise.

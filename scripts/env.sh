@@ -206,11 +206,16 @@ gelmo_peak_mib() {
 
 # The screensaver program of an earlier revision, for a benchmark's "before":
 # its sources taken with git archive into DIR/before-src, built (without
-# tests) in DIR/before-ARCH (its ゲルモ.scr in scr/start there).
+# tests) in DIR/before-ARCH (its ゲルモ.scr in scr/start there).  Sources
+# already taken of that revision are kept, so that a build done is not done again.
 gelmo_build_saver_of() {  # REVISION DIR
-  local tree=$2/before-src build=$2/before-$GELMO_WIN_ARCH
-  rm -rf "$tree"; mkdir -p "$tree"
-  git -C "$GELMO_ROOT" archive "$1" | tar -x -C "$tree"
+  local tree=$2/before-src build=$2/before-$GELMO_WIN_ARCH revision
+  revision=$(git -C "$GELMO_ROOT" rev-parse "$1^{commit}")
+  if [ "$(cat "$2/before-src.revision" 2>/dev/null)" != "$revision" ]; then
+    rm -rf "$tree" "$2/before-src.revision"; mkdir -p "$tree"
+    git -C "$GELMO_ROOT" archive "$revision" | tar -x -C "$tree"
+    echo "$revision" >"$2/before-src.revision"
+  fi
   [ -f "$build/build.ninja" ] ||
     cmake -S "$tree" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DGELMO_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE="$tree/cmake/mingw-$GELMO_WIN_ARCH.cmake" >/dev/null

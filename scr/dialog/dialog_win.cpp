@@ -72,6 +72,11 @@ static_assert(offsetof(OPENFILENAMEW, lpTemplateName) + sizeof(LPCWSTR) == 76 &&
 constexpr int kThumbnailSide = 120;
 // Posted by a thumbnail's decoding thread; lParam holds a ThumbnailReady.
 constexpr UINT kThumbnailReadyMessage = WM_APP + 1;
+// Posted by the first thumbnail asked for before the window shows: handled
+// once the window is shown, it starts the decoding threads waiting.
+constexpr UINT kStartThumbnailsMessage = WM_APP + 2;
+// The read-me beside the programs, which the link opens.
+constexpr wchar_t kReadmeFileName[] = L"README.txt";
 struct ThumbnailReady {
   int index;
   unsigned request;
@@ -223,6 +228,25 @@ bool Choosers::PickFolder(HWND owner, const std::wstring& start, std::wstring* c
   }
   if (SUCCEEDED(com)) CoUninitialize();
   return picked;
+}
+
+std::wstring ReadmeBesideProgram() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, &path[0], DWORD(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);  // a long path, cut off: ask again with room for it
+  }
+  const std::size_t slash = path.find_last_of(L"\\/");
+  path.resize(slash == std::wstring::npos ? 0 : slash + 1);
+  path += kReadmeFileName;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return {};
+  return path;
 }
 
 // ---- layout --------------------------------------------------------------------
@@ -382,16 +406,16 @@ void SettingsDialog::Arrange() {
   option(Img_BGM[3], lbl_BGM[3], kIdImgBgm + 3, 334 + oy, songsWidth, Text::kFolderSongs);
   pathRow(Cmd_BgmFolder, kIdCmdBgmFolder, lbl_BgmFolder, kIdLblBgmFolder, 352 + oy, 396 + ex, Text::kMusicFolderName);
 
-  // Below the panel, on the window's own gradient.
+  // Below the panel, on the window's own gradient: the link, which names
+  // itself.  lbl(7), the line above it, stays empty and hidden.
   lbl(7).SetId(kIdLbl + 7);
   lbl(7).Move(Px(14), Px(357 + dy + oy), Px(250), Px(16));
-  lbl(7).SetForeColour(RGB(255, 255, 255));
-  text(lbl(7), say(Text::kHowToUse));
+  lbl(7).SetVisible(false);
   lbl_URL.SetId(kIdLblUrl);
   lbl_URL.Move(Px(14), Px(377 + dy + oy), Px(250), Px(16));
   lbl_URL.SetForeColour(RGB(255, 255, 255));
   lbl_URL.SetFont(font.face.c_str(), font.points, false, true, font.charset);
-  lbl_URL.SetCaption(kHomePage);
+  lbl_URL.SetCaption(say(Text::kHowToUse));
   lbl_URL.role = forms::Role::kLink;
   lbl_URL.cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_HAND_POINTER));
   if (!lbl_URL.cursor) lbl_URL.cursor = LoadCursorA(nullptr, IDC_HAND);
@@ -498,6 +522,11 @@ void SettingsDialog::OnLoad() {
   lbl_BgmFolder.SetCaption(s.BgmFolder);
   MarkFillScreen();
   MarkShown();
+  // The link leads to the read-me installed beside the programs; without
+  // one it is hidden, and with it out of the keyboard's walk and read as
+  // invisible.
+  readme_ = ReadmeBesideProgram();
+  lbl_URL.SetVisible(!readme_.empty());
 
   POINT mouse;
   if (GetCursorPos(&mouse)) {
@@ -549,7 +578,30 @@ bool SettingsDialog::ShowThumbnail(int index, const std::string& file) {
 
 void SettingsDialog::ShowThumbnailWhenReady(int index, std::function<std::shared_ptr<forms::Picture>()> load) {
   const unsigned request = ++thumbnailRequests_[index];
+  // Before the window shows, the threads wait for it: decoding large photos
+  // would take the cores from the thread that makes and shows the window.
+  if (!IsWindowVisible(hwnd())) {
+    if (waitingThumbnails_.empty()) PostMessageW(hwnd(), kStartThumbnailsMessage, 0, 0);
+    waitingThumbnails_.push_back({index, request, std::move(load)});
+    return;
+  }
+  StartThumbnail(index, request, std::move(load));
+}
+
+void SettingsDialog::StartWaitingThumbnails() {
+  // The window first, drawn whole; then the decoding.
+  RedrawWindow(hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  std::vector<WaitingThumbnail> waiting = std::move(waitingThumbnails_);
+  waitingThumbnails_.clear();
+  for (WaitingThumbnail& thumbnail : waiting)
+    if (thumbnail.request == thumbnailRequests_[thumbnail.index])  // not replaced since
+      StartThumbnail(thumbnail.index, thumbnail.request, std::move(thumbnail.load));
+}
+
+void SettingsDialog::StartThumbnail(int index, unsigned request, std::function<std::shared_ptr<forms::Picture>()> load) {
   std::thread([window = hwnd(), index, request, load = std::move(load)] {
+    // Below the window's thread, which keeps the dialog live while it decodes.
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
     std::unique_ptr<ThumbnailReady> ready;
     {
       const pictures::PictureThread decoding;
@@ -561,6 +613,11 @@ void SettingsDialog::ShowThumbnailWhenReady(int index, std::function<std::shared
 }
 
 bool SettingsDialog::OnMessage(UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+  if (message == kStartThumbnailsMessage) {
+    StartWaitingThumbnails();
+    *result = 0;
+    return true;
+  }
   if (message != kThumbnailReadyMessage) return false;
   std::unique_ptr<ThumbnailReady> ready(reinterpret_cast<ThumbnailReady*>(lParam));
   // A file that cannot be read leaves the thumbnail as it was.
@@ -813,8 +870,10 @@ void SettingsDialog::Cmd_Can_Click() { Unload(); }
 void SettingsDialog::OnUnload(bool&) { AnimateClose(hwnd()); }
 
 void SettingsDialog::lbl_URL_Click() {
+  if (readme_.empty()) return;
   forms::SetMousePointer(forms::MousePointer::kHourglass);
-  ShellExecuteW(hwnd(), L"open", forms::Wide(lbl_URL.caption()).c_str(), L"", L"", SW_SHOWNORMAL);
+  // The shell opens it with whatever the user reads text files with.
+  ShellExecuteW(hwnd(), L"open", readme_.c_str(), L"", L"", SW_SHOWNORMAL);
   forms::SetMousePointer(forms::MousePointer::kDefault);
 }
 

@@ -87,7 +87,7 @@ class SettingsDialog : public forms::Form {
   forms::PictureBox Pic{*this};
 
   // Headings: lbl(0) to lbl(2) on Shape3(0), Shape3(1), Shape3(3); lbl(3)
-  // beside the repeat box; lbl(7) above the home-page link.
+  // beside the repeat box; lbl(7) above the link, empty and hidden.
   forms::Shape& Shape3(int index);
   forms::Label& lbl(int index);
 
@@ -126,7 +126,8 @@ class SettingsDialog : public forms::Form {
   forms::Image Img_Show[3] = {forms::Image(*this, 0), forms::Image(*this, 1), forms::Image(*this, 2)};
   forms::Label lbl_Show[3] = {forms::Label(*this, 0), forms::Label(*this, 1), forms::Label(*this, 2)};
 
-  // Below the panel.
+  // Below the panel.  The link, "使い方", opens README.txt beside the
+  // program; it is hidden where there is none.
   forms::Label lbl_URL{*this};
   Command Cmd_Set{*this};
   Command Cmd_Can{*this};
@@ -174,7 +175,11 @@ class SettingsDialog : public forms::Form {
   // The thumbnail that `load` decodes, on a thread of its own, shown when it
   // is ready unless another has been asked for since: the dialog opens at
   // once and stays live however large the photos are.
+  // Asked for before the window shows, the thread starts once it is shown
+  // and drawn; every decoding thread runs below the window's priority.
   void ShowThumbnailWhenReady(int index, std::function<std::shared_ptr<forms::Picture>()> load);
+  void StartThumbnail(int index, unsigned request, std::function<std::shared_ptr<forms::Picture>()> load);
+  void StartWaitingThumbnails();
   // The object thumbnail for the chosen kind: the picture file's, or the
   // first picture of the folder.
   void ShowObjectThumbnail();
@@ -186,11 +191,22 @@ class SettingsDialog : public forms::Form {
 
   Choosers& choosers_;
   unsigned thumbnailRequests_[2] = {};  // per thumbnail, the latest asked for
+  struct WaitingThumbnail {
+    int index;
+    unsigned request;
+    std::function<std::shared_ptr<forms::Picture>()> load;
+  };
+  std::vector<WaitingThumbnail> waitingThumbnails_;  // until the window shows
+  std::wstring readme_;  // the read-me the link opens; empty when there is none
   std::vector<SlideTimeEntry> slideTimes_;
   forms::Shape shapes_[3] = {forms::Shape(*this, 0), forms::Shape(*this, 1), forms::Shape(*this, 3)};
   forms::Label labels_[5] = {forms::Label(*this, 0), forms::Label(*this, 1), forms::Label(*this, 2),
                              forms::Label(*this, 3), forms::Label(*this, 7)};
 };
+
+// README.txt in the folder of the running program, where there is one;
+// otherwise empty.
+std::wstring ReadmeBesideProgram();
 
 // Calls Initialize on every button control of the form, in the form's control
 // order: each starts its hover tracking.

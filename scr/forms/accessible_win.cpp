@@ -107,9 +107,12 @@ class ControlAccessible final : public IAccessible {
     bits &= ~(STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_CHECKED |
               STATE_SYSTEM_DEFAULT | STATE_SYSTEM_PRESSED);
     const Role role = control->role;
+    // A hidden control is read as such, and nothing can focus it.
+    const bool shown = IsWindowVisible(window_) != FALSE;
+    if (!shown) bits |= STATE_SYSTEM_INVISIBLE;
     if (!IsWindowEnabled(window_))
       bits |= STATE_SYSTEM_UNAVAILABLE;
-    else if (TakesFocus(role))
+    else if (TakesFocus(role) && shown)
       bits |= STATE_SYSTEM_FOCUSABLE;
     if (control->focused()) bits |= STATE_SYSTEM_FOCUSED;
     if ((role == Role::kCheckBox || role == Role::kOption) && control->checked()) bits |= STATE_SYSTEM_CHECKED;
@@ -122,7 +125,7 @@ class ControlAccessible final : public IAccessible {
     Control* control = ControlOfWindow(window_);
     if (!control) return RPC_E_DISCONNECTED;
     if (!IsSelf(child)) return standard_->accDoDefaultAction(child);
-    if (!TakesFocus(control->role)) return DISP_E_MEMBERNOTFOUND;
+    if (!TakesFocus(control->role) || !IsWindowVisible(window_)) return DISP_E_MEMBERNOTFOUND;
     // Later, on the window's thread, as a click would come.
     PostMessageW(window_, BM_CLICK, 0, 0);
     return S_OK;

@@ -78,6 +78,5 @@ enum class ShowKey : int {
   kPlayPause,  // the music paused, or going on where it stopped
   kNextSong,   // the next song of the round now
 };
-constexpr char kHomePage[] = "https://gelmo.example.jp/";  // the settings dialog's link
 
 }  // namespace gelmo

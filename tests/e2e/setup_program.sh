@@ -57,8 +57,9 @@ saver_from_value() {
 check_installed() {  # FOLDER CASE
   local dir=$1 case=$2 unix
   unix=$(unix_path "$dir")
-  check "$case: both programs as built, and the uninstaller" \
-    eval 'cmp -s "$scr" "$unix/ゲルモ.scr" && cmp -s "$dll" "$unix/ゲルモ.dll" && test -f "$unix/gelmo-uninstall.exe"'
+  check "$case: both programs and README.txt as built, and the uninstaller" \
+    eval 'cmp -s "$scr" "$unix/ゲルモ.scr" && cmp -s "$dll" "$unix/ゲルモ.dll" &&
+      cmp -s "$(dirname "$scr")/README.txt" "$unix/README.txt" && test -f "$unix/gelmo-uninstall.exe"'
   check "$case: SCRNSAVE.EXE names the installed ゲルモ.scr" \
     same_file "$(unix_path "$(value "$desk" SCRNSAVE.EXE)")" "$unix/ゲルモ.scr"
   check "$case: ScreenSaveActive is 1" test "$(value "$desk" ScreenSaveActive)" = 1
@@ -86,8 +87,8 @@ quiet_uninstall() {  # FOLDER CASE
   [[ $command =~ ^\"([^\"]+)\"\ (.*)$ ]]
   wine "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
   gelmo_wineserver -w
-  check "$case: the uninstall removes both programs and the uninstaller" \
-    eval '! test -e "$unix/ゲルモ.scr" -o -e "$unix/ゲルモ.dll" -o -e "$unix/gelmo-uninstall.exe"'
+  check "$case: the uninstall removes both programs, README.txt and the uninstaller" \
+    eval '! test -e "$unix/ゲルモ.scr" -o -e "$unix/ゲルモ.dll" -o -e "$unix/README.txt" -o -e "$unix/gelmo-uninstall.exe"'
   check "$case: ... and the Apps & Features entry" eval '! wine reg query "$entry" >/dev/null'
   check "$case: ... and puts the previous screen saver back" \
     eval '[ "$(value "$desk" SCRNSAVE.EXE)" = "$previous" ] && [ "$(value "$desk" ScreenSaveActive)" = 0 ]'

@@ -230,9 +230,11 @@ int Focused(HWND dialog) {
 
 // The dialog by keyboard alone: Tab and Shift+Tab, Space on the check box,
 // the arrows in a group of options, Enter anywhere for 設定, Enter and Space
-// on a focused push button, Escape for ｷｬﾝｾﾙ.
+// on a focused push button, Escape for ｷｬﾝｾﾙ.  With README.txt beside the
+// program, its link is the walk's last stop, before the first control again.
 TEST_F(SettingsRun, TheKeyboardAloneReachesAndWorksEveryControl) {
   Start("gelmo-dialog-keys");
+  WriteAll(*folder / "README.txt", "\xEF\xBB\xBFread-me\r\n");
   const std::string given = Settings(" 0", "", " 1", "", " 0", " 0", " 0", "", " 0");
   WriteAll(ini, given);
   auto openInFront = [&] {
@@ -275,7 +277,9 @@ TEST_F(SettingsRun, TheKeyboardAloneReachesAndWorksEveryControl) {
     ASSERT_NE(dialog, nullptr);
     Keys({VK_SPACE});
     if (!escape) {
-      Keys({VK_TAB, VK_TAB}, true);
+      Keys({VK_TAB}, true);
+      EXPECT_EQ(Focused(dialog), kIdLblUrl);
+      Keys({VK_TAB}, true);
       EXPECT_EQ(Focused(dialog), kIdCmdCan);
     }
     Keys({escape ? WORD(VK_ESCAPE) : WORD(VK_RETURN)});

@@ -1,6 +1,7 @@
 // The settings dialog in this process: what loading shows for each kind of
 // settings, the option clicks, the real file-open and colour dialogs driven
-// from a second thread, the thumbnails, the gradient and the home-page link;
+// from a second thread, the thumbnails, the gradient and the link to the
+// read-me beside the program;
 // the list of pictures hidden for good, which the dialog empties.
 #include <windows.h>
 #include <oleacc.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -216,6 +218,77 @@ class HiddenListFile {
   std::optional<std::vector<std::uint8_t>> before_;
 };
 
+// README.txt beside this test program, where the dialog looks for it beside
+// ゲルモ.scr; removed at the end.  Without text, none is there.
+class ReadmeFile {
+ public:
+  explicit ReadmeFile(const std::string& text = "") {
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    path_ = program;
+    path_.resize(path_.find_last_of(L'\\') + 1);
+    path_ += L"README.txt";
+    DeleteFileW(path_.c_str());
+    if (!text.empty()) {
+      EXPECT_TRUE(forms::ReplaceWholeFile(path_, text.data(), text.size()));
+    }
+  }
+  ~ReadmeFile() { DeleteFileW(path_.c_str()); }
+  const std::wstring& path() const { return path_; }
+
+ private:
+  std::wstring path_;
+};
+
+// Text files associated with Notepad (txtfile), as on every Windows; a Wine
+// prefix may have the type without the extension.  An association made here
+// is removed at the end.
+class TextFilesOpenInNotepad {
+ public:
+  TextFilesOpenInNotepad() {
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, L".txt", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key, &disposition))
+      return;
+    made_ = disposition == REG_CREATED_NEW_KEY;
+    if (made_) RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"txtfile"), sizeof L"txtfile");
+    RegCloseKey(key);
+  }
+  ~TextFilesOpenInNotepad() {
+    if (made_) RegDeleteKeyW(HKEY_CLASSES_ROOT, L".txt");
+  }
+
+ private:
+  bool made_ = false;
+};
+
+// The shell's Notepad showing a file whose name holds README, where one is
+// open (in any process), and the text it shows.
+HWND NotepadWithReadme() {
+  HWND found = nullptr;
+  testing::ForEachTopWindow([&](HWND w) {
+    char cls[32] = {}, caption[256] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    GetWindowTextA(w, caption, sizeof caption);
+    if (!lstrcmpiA(cls, "Notepad") && strstr(caption, "README")) found = w;
+    return found == nullptr;
+  });
+  return found;
+}
+std::string NotepadText(HWND notepad) {
+  std::string text;
+  testing::ForEachChildWindow(notepad, [&](HWND child) {
+    char cls[32] = {};
+    GetClassNameA(child, cls, sizeof cls);
+    if (lstrcmpiA(cls, "Edit")) return true;
+    wchar_t shown[512] = {};
+    SendMessageW(child, WM_GETTEXT, 512, LPARAM(shown));
+    text = forms::Narrow(shown);
+    return false;
+  });
+  return text;
+}
+
 class Dialog : public ::testing::Test {
  protected:
   void Open(const SaverSettings& settings) {
@@ -288,7 +361,8 @@ TEST_F(Dialog, WindowIsPlacedAndSizedAndEveryTextIsThere) {
   EXPECT_EQ(dialog->lbl(1).caption(), Say("背景画像", "Background"));
   EXPECT_EQ(dialog->lbl(2).caption(), Say("BGM", "Music"));
   EXPECT_EQ(dialog->lbl(3).caption(), Say("曲目をリピート", "Repeat track"));
-  EXPECT_EQ(dialog->lbl(7).caption(), Say("使い方", "How to use"));
+  EXPECT_EQ(dialog->lbl_URL.caption(), Say("使い方", "How to use"));
+  EXPECT_FALSE(IsWindowVisible(dialog->lbl(7).hwnd()));
   EXPECT_EQ(dialog->lbl_Back[0].caption(), Say("指定なし\x81\x40=>", "No picture =>"));  // full-width space
   EXPECT_EQ(dialog->lbl_Back[2].caption(), Say("画像ファイルを指定", "A picture file"));
   EXPECT_EQ(dialog->lbl_BGM[0].caption(), Say("指定なし", "None"));
@@ -508,6 +582,7 @@ Told Accessible(HWND window) {
 TEST_F(Dialog, EveryControlTellsItsNameRoleAndStateAndTabWalksThemInReadingOrder) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   HiddenListFile hidden;
+  ReadmeFile noReadme;  // the link, which leads nowhere, is hidden
   hidden.Write("C:\\pics\\hidden.jpg\r\n");
   SaverSettings s = Kinds(1, 1, 3);
   s.FillScreen = 1;
@@ -538,7 +613,6 @@ TEST_F(Dialog, EveryControlTellsItsNameRoleAndStateAndTabWalksThemInReadingOrder
       {&dialog->lbl_BGM[3], "フォルダの曲を順に再生", "The songs of a folder in turn", ROLE_SYSTEM_RADIOBUTTON, kChecked},
       {&dialog->Cmd_F[2], browse, "Browse...", ROLE_SYSTEM_PUSHBUTTON, kOff},
       {&dialog->Cmd_BgmFolder, browse, "Browse...", ROLE_SYSTEM_PUSHBUTTON, 0},
-      {&dialog->lbl_URL, dialog->lbl_URL.caption().c_str(), dialog->lbl_URL.caption().c_str(), ROLE_SYSTEM_LINK, 0},
       // A path says which row it belongs to; the path is its value.
       {&dialog->lbl_Fname[0], "オブジェクトの画像ファイル", "Picture file", ROLE_SYSTEM_STATICTEXT, 0},
       {&dialog->lbl_Fname[1], "背景の画像ファイル", "Background picture file", ROLE_SYSTEM_STATICTEXT, 0},
@@ -562,7 +636,12 @@ TEST_F(Dialog, EveryControlTellsItsNameRoleAndStateAndTabWalksThemInReadingOrder
   }
   EXPECT_EQ(walk, (std::vector<int>{kIdLblFill, kIdLblObj + 1, kIdCmdF, kIdCmdUnhide, kIdLblShow, kIdLblShow + 1,
                                     kIdLblShow + 2, kIdLblBack + 1, kIdLblBgm + 3,
-                                    kIdCmdBgmFolder, kIdCmdSet, kIdCmdCan, kIdLblUrl}));
+                                    kIdCmdBgmFolder, kIdCmdSet, kIdCmdCan}));
+  // The hidden link: read as invisible, never focusable, never pressed.
+  EXPECT_FALSE(IsWindowVisible(dialog->lbl_URL.hwnd()));
+  const Told link = Accessible(dialog->lbl_URL.hwnd());
+  EXPECT_EQ(link.role, ROLE_SYSTEM_LINK);
+  EXPECT_EQ(link.state & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_FOCUSABLE), STATE_SYSTEM_INVISIBLE);
   // The arrows go round the four music options in their order on the screen.
   std::vector<int> round;
   for (HWND at = dialog->lbl_BGM[1].hwnd(); round.size() < 5; at = GetNextDlgGroupItem(w, at, FALSE))
@@ -967,8 +1046,9 @@ TEST_F(Dialog, GradientIsDarkAtTheEdgesAndLightHalfWay) {
   ReleaseDC(dialog->lbl_Obj[0].hwnd(), label);
 }
 
-TEST_F(Dialog, LinkOpensTheAddressEachTimeAndTheDialogStays) {
-  ScratchFolder folder("gelmo-dialog-link");
+TEST_F(Dialog, LinkOpensTheReadmeBesideTheProgramEachTimeAndTheDialogStays) {
+  ReadmeFile readme("\xEF\xBB\xBFread-me of the link test\r\n");
+  TextFilesOpenInNotepad association;
   Open(Kinds(0, 0, 0));
   ASSERT_NE(dialog->lbl_URL.cursor, nullptr);
   ICONINFO info = {};
@@ -978,29 +1058,42 @@ TEST_F(Dialog, LinkOpensTheAddressEachTimeAndTheDialogStays) {
   DeleteObject(info.hbmMask);
   if (info.hbmColor) DeleteObject(info.hbmColor);
 
-  // A batch file stands in for the browser: each start appends a line.
-  const std::string log = folder / "starts.txt";
-  const std::string opener = folder / "open.bat";
-  HANDLE bat = CreateFileA(opener.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  const std::string script = "@echo started>>\"" + log + "\"\r\n";
-  DWORD written = 0;
-  WriteFile(bat, script.data(), DWORD(script.size()), &written, nullptr);
-  CloseHandle(bat);
-  dialog->lbl_URL.SetCaption(opener);
-  auto lines = [&] {
-    std::string text(256, '\0');
-    HANDLE f = CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    DWORD got = 0;
-    if (f != INVALID_HANDLE_VALUE) ReadFile(f, &text[0], 255, &got, nullptr), CloseHandle(f);
-    text.resize(got);
-    return std::count(text.begin(), text.end(), '\n');
+  // Shown, last in the keyboard's walk, and read as a link that can be focused.
+  HWND link = dialog->lbl_URL.hwnd();
+  EXPECT_TRUE(IsWindowVisible(link));
+  EXPECT_EQ(GetNextDlgTabItem(dialog->hwnd(), dialog->Cmd_Can.hwnd(), FALSE), link);
+  const Told told = Accessible(link);
+  EXPECT_EQ(told.role, ROLE_SYSTEM_LINK);
+  EXPECT_EQ(told.state & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_FOCUSABLE), STATE_SYSTEM_FOCUSABLE);
+
+  // Each way of activating it has the shell open the file in the program
+  // that reads text files: Notepad, showing it.
+  const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+      {"click", [&] { Click(link); }},
+      {"Enter", [&] {
+         SetFocus(link);
+         SendMessageW(link, WM_KEYDOWN, VK_RETURN, 0);
+       }},
+      {"Space", [&] {
+         SetFocus(link);
+         SendMessageW(link, WM_KEYDOWN, VK_SPACE, 0);
+         SendMessageW(link, WM_KEYUP, VK_SPACE, 0);
+       }},
   };
-  Click(dialog->lbl_URL.hwnd());
-  EXPECT_EQ(forms::GetMousePointer(), forms::MousePointer::kDefault);
-  EXPECT_TRUE(PumpUntil(15000, [&] { return lines() == 1; }));
-  Click(dialog->lbl_URL.hwnd());
-  EXPECT_TRUE(PumpUntil(15000, [&] { return lines() == 2; }));
-  EXPECT_TRUE(dialog->loaded()) << "the dialog stays open";
+  for (const auto& [way, activate] : ways) {
+    ASSERT_EQ(NotepadWithReadme(), nullptr) << "a read-me open before: " << way;
+    activate();
+    EXPECT_EQ(forms::GetMousePointer(), forms::MousePointer::kDefault) << way;
+    HWND notepad = nullptr;
+    EXPECT_TRUE(PumpUntil(20000, [&] { return (notepad = NotepadWithReadme()) != nullptr; })) << way;
+    if (!notepad) continue;
+    std::string shown;
+    EXPECT_TRUE(PumpUntil(5000, [&] { return (shown = NotepadText(notepad)).find("link test") != std::string::npos; }))
+        << way << ": " << shown;
+    PostMessageW(notepad, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PumpUntil(10000, [&] { return !IsWindow(notepad); })) << way;
+    EXPECT_TRUE(dialog->loaded()) << "the dialog stays open";
+  }
 }
 
 TEST_F(Dialog, OpeningZoomStartsWhereTheMouseStands) {
