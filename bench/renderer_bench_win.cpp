@@ -74,13 +74,15 @@ double WineserverCpuSeconds() {
 
 // The saver's changes of picture: every frame's length is kept, to compare
 // those during a change (from the picture's being made ready, and until
-// kChangeSeconds after the change's message) with the median.
+// kChangeSeconds after the change's message) with the median, and with the
+// longest of the other frames of the same run (what the machine itself gives:
+// Wine, the X server and other processes make a frame long now and then).
 constexpr double kChangeSeconds = 3.0;
 UINT g_nextPictureMessage = 0, g_pictureReadyMessage = 0;
 LONGLONG g_previousFrame = 0, g_changeAsked = 0;
 int g_changes = 0;
 std::vector<double> g_frameMs;
-double g_longestChangeFrameMs = 0;
+double g_longestChangeFrameMs = 0, g_longestOtherFrameMs = 0;
 
 void CountFrameLength(LONGLONG now) {
   if (g_previousFrame != 0) {
@@ -88,6 +90,8 @@ void CountFrameLength(LONGLONG now) {
     g_frameMs.push_back(ms);
     if (g_changeAsked != 0 && double(now - g_changeAsked) / double(g_frequency) <= kChangeSeconds)
       g_longestChangeFrameMs = std::max(g_longestChangeFrameMs, ms);
+    else
+      g_longestOtherFrameMs = std::max(g_longestOtherFrameMs, ms);
   }
   g_previousFrame = now;
 }
@@ -270,10 +274,11 @@ int main(int argc, char** argv) {
   const double unixFirstFrame = FileTimeSeconds(g_firstFrameWall) - 11644473600.0;
   std::printf("frames %ld\nseconds %.3f\ncpu_seconds %.3f\nwineserver_cpu_seconds %.3f\nfps %.2f\n"
               "frames_per_cpu_second %.2f\nfirst_frame_after_process_creation %.3f\nfirst_frame_unix_time %.6f\n"
-              "swap_interval_granted %d\nmedian_frame_ms %.2f\nchanges %d\nlongest_change_frame_ms %.2f\nexit_code %d\n",
+              "swap_interval_granted %d\nmedian_frame_ms %.2f\nchanges %d\nlongest_change_frame_ms %.2f\n"
+              "longest_other_frame_ms %.2f\nexit_code %d\n",
               frames, wall, cpu, server, frames / wall, cpu + server > 0 ? frames / (cpu + server) : 0.0,
               FileTimeSeconds(g_firstFrameWall) - FileTimeSeconds(created), unixFirstFrame,
-              gelmo::SwapIntervalGranted() ? 1 : 0, MedianFrameMs(), g_changes, g_longestChangeFrameMs, rc);
+              gelmo::SwapIntervalGranted() ? 1 : 0, MedianFrameMs(), g_changes, g_longestChangeFrameMs, g_longestOtherFrameMs, rc);
   for (std::size_t i = 0; i < g_keyToFadeMs.size(); ++i) std::printf("key_to_fade_ms_%u %.1f\n", unsigned(i + 1), g_keyToFadeMs[i]);
   return rc;
 }
