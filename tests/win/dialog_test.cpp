@@ -1133,7 +1133,7 @@ TEST_F(Dialog, EveryTextFitsItsControl) {
     RECT r = {};
     GetClientRect(control->hwnd(), &r);
     if (auto* label = dynamic_cast<forms::Label*>(control)) {
-      // The paths are the user's: as long as they come.  The address is measured.
+      // The paths are the user's: as long as they come.  The link is measured.
       if (!label->accessibleName.empty() || label->caption().empty()) continue;
       const SIZE size = extent(label->font(), label->caption());
       EXPECT_LE(size.cx, r.right - (label->border ? 4 : 0)) << label->caption() << " at " << dpi << " dpi";
@@ -1149,7 +1149,7 @@ TEST_F(Dialog, EveryTextFitsItsControl) {
       ++measured;
     }
   }
-  EXPECT_EQ(measured, 29) << "20 labels and 9 buttons";
+  EXPECT_EQ(measured, 28) << "19 labels and 9 buttons";
   for (forms::ComboBox* box : {&dialog->Slide_Time, &dialog->BGM_Repeat}) {
     COMBOBOXINFO info = {};
     info.cbSize = sizeof info;
