@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <chrono>
@@ -68,6 +69,9 @@ struct PictureChange {
   static constexpr double kFadeSeconds = 1.5;
   static constexpr std::size_t kPixelsPerFrame = 256 * 1024;
   std::future<NextPicture> reading;
+  // Set once the picture being read is wanted now (its change has come): its
+  // chain is then made without rests.
+  std::shared_ptr<std::atomic<bool>> wanted;
   StagedTexture upload;
   double fadeStart = -1;             // g_time the fade began at; negative before
   bool held = false;                 // read ahead: the fade waits for the change
@@ -81,19 +85,25 @@ bool ChangeInProgress() {
   return g_change.reading.valid() || g_change.upload.Started() || g_change.fadeStart >= 0 || g_change.staged;
 }
 
-// The next picture's chain is made in turns of 2 ms and rests of 4 ms: a
-// third of a core beside the frames (about 0.1 s for a 640 x 480 picture,
-// under a second for the largest).
+// A picture made ready ahead has its chain made in turns of 2 ms and rests of
+// 4 ms: a third of a core beside the frames (about 0.1 s for a 640 x 480
+// picture, under a second for the largest).  One whose change has come is
+// made at full speed.
 constexpr auto kChainWork = std::chrono::milliseconds(2), kChainRest = std::chrono::milliseconds(4);
 
 void ReadNextPicture(std::size_t monitor, bool held) {
   g_changingMonitor = monitor;
   g_change.held = held;
+  g_change.wanted = std::make_shared<std::atomic<bool>>(!held);
   g_change.reading = g_worker->Run([sheet = MonitorBitmapPath(HandOffPath(kSheetBitmapPath), monitor),
-                                    caption = MonitorBitmapPath(HandOffPath(kCaptionBitmapPath), monitor)] {
+                                    caption = MonitorBitmapPath(HandOffPath(kCaptionBitmapPath), monitor),
+                                    wanted = g_change.wanted] {
     NextPicture next;
     next.caption = ReadOverlayBitmap(caption);
-    next.sheet = ReadBitmapChain(sheet, PacedWork(kChainWork, kChainRest));
+    PacedWork paced(kChainWork, kChainRest);
+    next.sheet = ReadBitmapChain(sheet, [&] {
+      if (!*wanted) paced();
+    });
     return next;
   });
 }
@@ -102,6 +112,7 @@ void ReadNextPicture(std::size_t monitor, bool held) {
 void BeginPictureChange(std::size_t monitor) {
   if (g_change.held && monitor == g_changingMonitor && g_change.ready != monitor) {  // the picture read ahead
     g_change.held = false;
+    *g_change.wanted = true;
     if (g_change.staged) g_change.staged = false, g_change.fadeStart = g_time;
     return;
   }

@@ -643,12 +643,20 @@ done
 check "short runs in a row: their first pictures all differ (firsts:$firsts)" \
   test "$(tr ' ' '\n' <<<"$firsts" | sed '/^$/d' | grep -v none | sort -u | wc -l)" = 4
 
+# Waits until the sheet's centre is no longer the colour given (a fade has begun).
+changed_from() {  # COLOUR SECONDS
+  local until=$((SECONDS + $2))
+  while [ "$SECONDS" -lt "$until" ]; do [ "$(sample)" != "$1" ] && return 0; done
+  return 1
+}
 check "keys: renderer window appears" start_saver /s
 first=$(settled_colour)
 press Right; pressed=$(now)
+changed_from "$first" 8; changed=$(now)
 next=$(colour_after "$first")
 check "keys: Right shows the next picture ($first, then $next)" test "$next" != none
-check "keys: ... before the interval of 8 s is up" elapsed_below "$pressed" "$(now)" 6
+# The interval's own change would begin about 6 s after the key.
+check "keys: ... its fade begun before the interval of 8 s is up" elapsed_below "$pressed" "$changed" 4
 press Left
 check "keys: Left goes back to the picture before ($first)" test "$(colour_after "$next")" = "$first"
 press Right
