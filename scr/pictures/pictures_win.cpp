@@ -345,11 +345,18 @@ std::shared_ptr<Picture> LoadPicture(const std::string& path, const PictureLoad&
   return Decode(stream.get(), how);
 }
 
+namespace {
+// A picture file opened for its headers alone, beside any program that has
+// it open; false where it cannot be.
+bool OpenForHeaders(const std::string& path, Com<IStream>& stream) {
+  return SUCCEEDED(SHCreateStreamOnFileEx(Wide(path).c_str(), STGM_READ | STGM_SHARE_DENY_NONE,
+                                          FILE_ATTRIBUTE_NORMAL, FALSE, nullptr, stream.out()));
+}
+}  // namespace
+
 PictureShape PictureFileShape(const std::string& path) {
   Com<IStream> stream;
-  if (FAILED(SHCreateStreamOnFileEx(Wide(path).c_str(), STGM_READ | STGM_SHARE_DENY_NONE, FILE_ATTRIBUTE_NORMAL,
-                                    FALSE, nullptr, stream.out())))
-    return PictureShape::kUnknown;
+  if (!OpenForHeaders(path, stream)) return PictureShape::kUnknown;
   return ShapeOfPicture(StreamBytes(stream.get()));
 }
 
@@ -508,9 +515,7 @@ bool FolderHasPicture(const std::string& folder, std::size_t limit) {
   bool found = false;
   ListFiles(folder, PictureExtensionsOf(PictureFileExtensions()), limit, [&](const std::string& path) {
     Com<IStream> stream;
-    if (FAILED(SHCreateStreamOnFileEx(Wide(path).c_str(), STGM_READ | STGM_SHARE_DENY_NONE, FILE_ATTRIBUTE_NORMAL,
-                                      FALSE, nullptr, stream.out())))
-      return true;
+    if (!OpenForHeaders(path, stream)) return true;
     const std::optional<PictureClaim> claim = ClaimedPictureSize(StreamBytes(stream.get()));
     found = claim ? ClaimFits(*claim, kMostPictureSide, kMostPicturePixels) : LoadPicture(path, {RGB(0, 0, 0), 16}) != nullptr;
     return !found;
