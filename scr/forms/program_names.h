@@ -22,6 +22,17 @@ constexpr char kSlideShowSwitch[] = "/slides";
 // each monitor a picture of its own, in the hand-off bitmaps after the first
 // (MonitorBitmapPath), and the renderer draws each monitor's sheet with its own.
 constexpr char kPicturePerMonitorSwitch[] = "/monitors";
+// The saver that started the renderer, the next argument its process id in
+// decimal.  The renderer keeps Windows' contract with a screen saver: it
+// takes the foreground, ends when its window loses activation or the saver's
+// process is gone, and swallows the system's SC_SCREENSAVE.  A renderer
+// started without it ends on Escape alone, as before.
+constexpr char kSaverProcessSwitch[] = "/saver";
+// With kSaverProcessSwitch: the show also ends on a move of the mouse beyond
+// a few pixels, on any mouse button and on any key the show gives no meaning
+// (the settings key ﾏｳｽ終了 1).  Without it only Escape (and the loss of
+// activation) ends it.
+constexpr char kEndOnInputSwitch[] = "/endoninput";
 // Posted by the saver to the renderer's window once a new object hand-off
 // bitmap is in place: the sheet changes to it.  With a picture per monitor,
 // the wParam is the index of the monitor whose bitmap it is (0 the first).

@@ -92,6 +92,9 @@ SaverSettings LoadSettingsFrom(const ProfileReader& read, const FileExistsTest& 
   s.KeepProportions = proportions.empty() ? (s.ObjKind == 2 ? 1 : 0) : ReadKind(read, kKeepProportionsKey) == 1 ? 1 : 0;
   s.ShowCaption = ReadKind(read, kCaptionKey) == 1 ? 1 : 0;
   s.ShowClock = ReadKind(read, kClockKey) == 1 ? 1 : 0;
+  // Every file, older ones too, ends the show as Windows' savers do, unless
+  // it asks for the show that only Escape ends.
+  s.EndOnInput = ReadInt32Setting(read(kEndOnInputKey)) == std::optional<std::int32_t>(0) ? 0 : 1;
   return s;
 }
 

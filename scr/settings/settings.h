@@ -32,15 +32,17 @@ inline constexpr std::string_view kBgmFolderKey = "BGM\xCC\xAB\xD9\xC0\xDE";    
 inline constexpr std::string_view kKeepProportionsKey = "\x8F\x63\x89\xA1\x94\xE4";        // 縦横比
 inline constexpr std::string_view kCaptionKey = "\x8E\x42\x89\x65\x8F\xEE\x95\xF1";          // 撮影情報
 inline constexpr std::string_view kClockKey = "\x8E\x9E\x8C\x76";                              // 時計
+inline constexpr std::string_view kEndOnInputKey = "\xCF\xB3\xBD\x8F\x49\x97\xB9";               // ﾏｳｽ終了
 
 // All keys in the order in which they are read and written.  The ninth and
 // those after it came later: a file without them is an older file and reads
 // as 0, no folder, 60 seconds, no music folder, the pictures' own proportions
-// for a folder show only (the square sheet otherwise), no caption and no clock.
-inline constexpr std::array<std::string_view, 15> kSettingsKeys = {
+// for a folder show only (the square sheet otherwise), no caption, no clock,
+// and a show that ends on the mouse or the keyboard as Windows' own savers do.
+inline constexpr std::array<std::string_view, 16> kSettingsKeys = {
     kObjKindKey,   kObjFileKey,    kBackKindKey,   kBackFileKey,    kBackColourKey,   kBgmKindKey,
     kBgmRepeatKey, kBgmFileKey,    kFillScreenKey, kSlideFolderKey, kSlideSecondsKey, kBgmFolderKey,
-    kKeepProportionsKey, kCaptionKey, kClockKey};
+    kKeepProportionsKey, kCaptionKey, kClockKey, kEndOnInputKey};
 
 // How long each picture of a folder stays, in seconds: what the file may hold,
 // and what it reads as otherwise.
@@ -71,6 +73,9 @@ struct SaverSettings {
   std::int16_t KeepProportions = 0;  // 1 the sheet in each picture's own proportions, 0 square
   std::int16_t ShowCaption = 0;      // 1 the date each picture was taken and its name over it
   std::int16_t ShowClock = 0;        // 1 the time and date in a corner
+  // 1 the show ends on a move of the mouse, a button or a key it gives no
+  // meaning (Windows' own savers' way); 0 only Escape ends it.
+  std::int16_t EndOnInput = 1;
 
   std::string& ObjFile() { return PictureFile[kObjectPicture]; }
   std::string& BackFile() { return PictureFile[kBackPicture]; }
@@ -113,7 +118,8 @@ using FileExistsTest = std::function<bool(const std::string& path)>;
 // slide and music folders are kept as written; SlideSeconds outside 5 to
 // 86400 reads as 60.  KeepProportions, ShowCaption and ShowClock are 1 only
 // for a value that reads as 1; KeepProportions without a value is 1 for a
-// folder show and 0 for the others.
+// folder show and 0 for the others.  EndOnInput is 0 only for a value that
+// reads as 0: without the key, or with any other value, it is 1.
 SaverSettings LoadSettingsFrom(const ProfileReader& read, const FileExistsTest& fileExists,
                                std::string_view programFolder);
 
