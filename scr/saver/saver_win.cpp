@@ -173,6 +173,10 @@ bool SaverForm::HandOver(const std::vector<HandOffFile>& files) {
   if (g_saverSettings.KeepProportions == 1) add(forms::Wide(kKeepProportionsSwitch));
   if (g_saverSettings.ShowCaption == 1) add(forms::Wide(kCaptionSwitch));
   if (g_saverSettings.ShowClock == 1) add(forms::Wide(kClockSwitch));
+  // The renderer keeps the contract with the system as its saver's show:
+  // it ends with this process, and, where the settings say so, on input.
+  add(forms::Wide(kSaverProcessSwitch) + L" " + std::to_wstring(GetCurrentProcessId()));
+  if (g_saverSettings.EndOnInput == 1) add(forms::Wide(kEndOnInputSwitch));
   add(forms::Wide(kHandOffSwitch) + L" \"" + handOff_.folder() + L"\"");
   forms::StartProgram(RendererPath, switches, &renderer_);
   return true;
