@@ -419,6 +419,16 @@ void SettingsDialog::Arrange() {
   lbl_URL.role = forms::Role::kLink;
   lbl_URL.cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_HAND_POINTER));
   if (!lbl_URL.cursor) lbl_URL.cursor = LoadCursorA(nullptr, IDC_HAND);
+  // Above the link, the check box of how the show ends: a switch of the whole
+  // run, apart from the three groups, beside the buttons that end the
+  // dialog.  White on the window's dark gradient, as the link.
+  Img_EndOnInput.SetId(kIdImgEndOnInput);
+  Img_EndOnInput.Move(Px(14), Px(358 + dy + oy), Px(12), Px(12));
+  lbl_EndOnInput.SetId(kIdLblEndOnInput);
+  lbl_EndOnInput.Move(Px(32), Px(357 + dy + oy), Px(room(200, 240)), Px(16));
+  lbl_EndOnInput.SetForeColour(RGB(255, 255, 255));
+  text(lbl_EndOnInput, say(Text::kEndOnInput));
+  lbl_EndOnInput.role = forms::Role::kCheckBox;
   Cmd_Set.SetId(kIdCmdSet);
   Cmd_Set.Move(Px(268 + ex), Px(365 + dy + oy), Px(109), Px(25));
   Cmd_Set.SetCaption(say(Text::kConfirm));
@@ -437,7 +447,7 @@ void SettingsDialog::Arrange() {
   SetTabOrder({&Pic,        &lbl_Fill,    &lbl_Obj[0],  &lbl_Obj[1],  &lbl_Obj[2], &Cmd_F[0],
                &Cmd_Folder, &Slide_Time,  &Cmd_Unhide,  &lbl_Show[0], &lbl_Show[1], &lbl_Show[2], &lbl_Back[0], &lbl_Back[1], &lbl_Back[2], &Cmd_Color,
                &Cmd_F[1],   &lbl_BGM[1],  &lbl_BGM[0],  &lbl_BGM[2],  &lbl_BGM[3], &BGM_Repeat,
-               &Cmd_F[2],   &Cmd_BgmFolder, &Cmd_Set,   &Cmd_Can,     &lbl_URL});
+               &Cmd_F[2],   &Cmd_BgmFolder, &lbl_EndOnInput, &Cmd_Set, &Cmd_Can, &lbl_URL});
 
   // The option pictures lie outside the client area.
   for (int i = 0; i < 2; ++i) {
@@ -468,6 +478,8 @@ void SettingsDialog::Arrange() {
     lbl_Show[i].onClick = [this](int index) { lbl_Show_Click(index); };
   }
   lbl_Fill.onClick = [this](int) { lbl_Fill_Click(); };
+  Img_EndOnInput.onClick = [this](int) { Img_EndOnInput_Click(); };
+  lbl_EndOnInput.onClick = [this](int) { lbl_EndOnInput_Click(); };
   Cmd_Color.Click = [this](int) { Cmd_Color_Click(); };
   Cmd_Set.Click = [this](int) { Cmd_Set_Click(); };
   Cmd_Can.Click = [this](int) { Cmd_Can_Click(); };
@@ -522,6 +534,7 @@ void SettingsDialog::OnLoad() {
   lbl_BgmFolder.SetCaption(s.BgmFolder);
   MarkFillScreen();
   MarkShown();
+  MarkEndOnInput();
   // The link leads to the read-me installed beside the programs; without
   // one it is hidden, and with it out of the keyboard's walk and read as
   // invisible.
@@ -553,6 +566,11 @@ void SettingsDialog::MarkOption(forms::Image* images, forms::Label* labels, int 
 void SettingsDialog::MarkFillScreen() {
   Img_Fill.SetPicture(Img_Ra[g_saverSettings.FillScreen == 1 ? 1 : 0].picture());
   lbl_Fill.SetChecked(g_saverSettings.FillScreen == 1);
+}
+
+void SettingsDialog::MarkEndOnInput() {
+  Img_EndOnInput.SetPicture(Img_Ra[g_saverSettings.EndOnInput == 1 ? 1 : 0].picture());
+  lbl_EndOnInput.SetChecked(g_saverSettings.EndOnInput == 1);
 }
 
 std::int16_t& SettingsDialog::ShowSetting(int index) {
@@ -770,6 +788,12 @@ void SettingsDialog::Img_Fill_Click() {
   MarkFillScreen();
 }
 
+void SettingsDialog::Img_EndOnInput_Click() {
+  SaverSettings& s = g_saverSettings;
+  s.EndOnInput = s.EndOnInput == 1 ? 0 : 1;
+  MarkEndOnInput();
+}
+
 void SettingsDialog::Img_Show_Click(int index) {
   ShowSetting(index) = ShowSetting(index) == 1 ? 0 : 1;
   MarkShown();
@@ -860,7 +884,8 @@ void SettingsDialog::Cmd_Set_Click() {
                    {std::string(kBgmFolderKey), s.BgmFolder},
                    {std::string(kKeepProportionsKey), FormatNumber(s.KeepProportions)},
                    {std::string(kCaptionKey), FormatNumber(s.ShowCaption)},
-                   {std::string(kClockKey), FormatNumber(s.ShowClock)}},
+                   {std::string(kClockKey), FormatNumber(s.ShowClock)},
+                   {std::string(kEndOnInputKey), FormatNumber(s.EndOnInput)}},
                   SettingsFilePath());
   Unload();
 }

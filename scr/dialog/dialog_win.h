@@ -1,6 +1,7 @@
 // Gelmo_P: the settings dialog.  In three groups it shows and changes the
-// object picture, the background and the music of SaverSettings, and with a
-// check box whether the renderer fills every screen; it writes
+// object picture, the background and the music of SaverSettings, and with
+// check boxes whether the renderer fills every screen and whether the show
+// ends on the mouse and the keyboard; it writes
 // them to ゲルモ.ini when the user confirms.  It opens and closes with a zoom
 // from and to the place where the mouse stood when it opened.
 #pragma once
@@ -77,6 +78,8 @@ enum DialogControlId : int {
   kIdCmdUnhide,
   kIdImgShow = 260,  // + 0 proportions, 1 caption, 2 clock
   kIdLblShow = 270,  // + the same index
+  kIdImgEndOnInput = 280,
+  kIdLblEndOnInput = 290,
 };
 
 class SettingsDialog : public forms::Form {
@@ -125,6 +128,10 @@ class SettingsDialog : public forms::Form {
   // 0 the pictures' own proportions, 1 the caption, 2 the clock.
   forms::Image Img_Show[3] = {forms::Image(*this, 0), forms::Image(*this, 1), forms::Image(*this, 2)};
   forms::Label lbl_Show[3] = {forms::Label(*this, 0), forms::Label(*this, 1), forms::Label(*this, 2)};
+  // How the show ends: the check box "マウスやキーで終了する", under the panel
+  // beside 設定 and ｷｬﾝｾﾙ, apart from the three groups.
+  forms::Image Img_EndOnInput{*this};
+  forms::Label lbl_EndOnInput{*this};
 
   // Below the panel.  The link, "使い方", opens README.txt beside the
   // program; it is hidden where there is none.
@@ -145,6 +152,8 @@ class SettingsDialog : public forms::Form {
   void lbl_Fill_Click() { Img_Fill_Click(); }
   void Img_Show_Click(int index);
   void lbl_Show_Click(int index) { Img_Show_Click(index); }
+  void Img_EndOnInput_Click();
+  void lbl_EndOnInput_Click() { Img_EndOnInput_Click(); }
   void Cmd_F_Click(int index);
   void Cmd_Folder_Click();
   void Cmd_BgmFolder_Click();
@@ -163,6 +172,7 @@ class SettingsDialog : public forms::Form {
   void Arrange();
   void MarkOption(forms::Image* images, forms::Label* labels, int count, std::int16_t kind);
   void MarkFillScreen();
+  void MarkEndOnInput();
   void MarkShown();
   // The setting that check box `index` of Img_Show stands for.
   std::int16_t& ShowSetting(int index);

@@ -27,6 +27,7 @@ enum class Text : int {
   kKeepProportions,
   kShowCaption,
   kShowClock,
+  kEndOnInput,
   kBackgroundHeading,
   kNoBackground,
   kChooseColour,

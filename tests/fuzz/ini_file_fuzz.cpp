@@ -1,6 +1,7 @@
 // Any settings file: parsing never fails, saving and reading again changes
 // nothing, and a key that is set reads back as set while the other keys keep
-// their values.
+// their values; every key read into the settings leaves each switch 0 or 1
+// and the time of a picture in its range.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -33,5 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<std::string> now = again.Get(gelmo::kSettingsSection, gelmo::kSettingsKeys[i]);
     if (gelmo::kSettingsKeys[i] == gelmo::kBgmRepeatKey ? now != "7" : now != before[i]) std::abort();
   }
+
+  const gelmo::SaverSettings s = gelmo::LoadSettingsFrom(
+      [&file](std::string_view key) { return file.Get(gelmo::kSettingsSection, key).value_or(""); },
+      [](const std::string& path) { return path.size() % 2 == 0; }, "C:\\Program");
+  for (std::int16_t on : {s.FillScreen, s.KeepProportions, s.ShowCaption, s.ShowClock, s.EndOnInput})
+    if (on != 0 && on != 1) std::abort();
+  if (s.SlideSeconds < gelmo::kShortestSlideSeconds || s.SlideSeconds > gelmo::kLongestSlideSeconds) std::abort();
   return 0;
 }

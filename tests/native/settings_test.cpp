@@ -28,7 +28,7 @@ TEST(Settings, KeysAreCodePage932BytesInFileOrder) {
       {0xBD, 0xD7, 0xB2, 0xC4, 0xDE, 0xCC, 0xAB, 0xD9, 0xC0, 0xDE},   {0xBD, 0xD7, 0xB2, 0xC4, 0xDE, 0x8A, 0xD4, 0x8A, 0x75},
       {0x42, 0x47, 0x4D, 0xCC, 0xAB, 0xD9, 0xC0, 0xDE},
       {0x8F, 0x63, 0x89, 0xA1, 0x94, 0xE4},             {0x8E, 0x42, 0x89, 0x65, 0x8F, 0xEE, 0x95, 0xF1},
-      {0x8E, 0x9E, 0x8C, 0x76}};
+      {0x8E, 0x9E, 0x8C, 0x76},                         {0xCF, 0xB3, 0xBD, 0x8F, 0x49, 0x97, 0xB9}};
   ASSERT_EQ(kSettingsKeys.size(), bytes.size());
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     std::vector<int> actual;
@@ -98,6 +98,7 @@ TEST_F(LoadSettingsTest, MissingFileGivesZerosAndTheProgramFolder) {
   EXPECT_EQ(s.PictureFolder, (std::array<std::string, 2>{kProgramFolder, kProgramFolder}));
   EXPECT_EQ(s.BgmFileFolder, kProgramFolder);
   EXPECT_EQ(s.FillScreen, 0);
+  EXPECT_EQ(s.EndOnInput, 1) << "ends as Windows' own savers do";
   EXPECT_TRUE(tested.empty());  // no file test for empty paths
 }
 
@@ -129,6 +130,7 @@ TEST_F(LoadSettingsTest, FirstRunShowsThePicturesFolderElseTheSampleAndReadsBack
     EXPECT_EQ(s.BgmKind, 0) << at;
     EXPECT_EQ(s.SlideSeconds, kDefaultSlideSeconds) << at;
     EXPECT_EQ(s.ShowCaption + s.ShowClock, 0) << at;
+    EXPECT_EQ(s.EndOnInput, 1) << at;
 
     profile.clear();
     Set(kObjKindKey, FormatNumber(s.ObjKind));
@@ -138,11 +140,12 @@ TEST_F(LoadSettingsTest, FirstRunShowsThePicturesFolderElseTheSampleAndReadsBack
     Set(kFillScreenKey, FormatNumber(s.FillScreen));
     Set(kSlideFolderKey, s.SlideFolder);
     Set(kKeepProportionsKey, FormatNumber(s.KeepProportions));
+    Set(kEndOnInputKey, FormatNumber(s.EndOnInput));
     const SaverSettings again = Load();
     EXPECT_EQ(std::make_tuple(again.ObjKind, again.ObjFile(), again.SlideFolder, again.BackKind, again.BgmKind,
-                              again.FillScreen, again.KeepProportions),
+                              again.FillScreen, again.KeepProportions, again.EndOnInput),
               std::make_tuple(s.ObjKind, s.ObjFile(), s.SlideFolder, s.BackKind, s.BgmKind, s.FillScreen,
-                              s.KeepProportions))
+                              s.KeepProportions, s.EndOnInput))
         << at;
   }
 }
@@ -265,6 +268,19 @@ TEST_F(LoadSettingsTest, SwitchesAreOnOnlyForOne) {
     }
     Set(key, "");
   }
+  // How the show ends is the other way round: it is off only for 0, so that
+  // an older file, or one with a value that means nothing, ends the show as
+  // Windows' own savers do.  The dialog writes " 0" and " 1".
+  for (const char* value : {"0", " 0", "00"}) {
+    Set(kEndOnInputKey, value);
+    EXPECT_EQ(Load().EndOnInput, 0) << value;
+  }
+  for (const char* value : {"", "1", " 1", " 2", "-1", "65537", "99999999999", "yes", "off", "0x"}) {
+    Set(kEndOnInputKey, value);
+    EXPECT_EQ(Load().EndOnInput, 1) << value;
+  }
+  profile.erase(std::string(kEndOnInputKey));
+  EXPECT_EQ(Load().EndOnInput, 1) << "without the key";
   // Without a value the pictures keep their own proportions in a folder show
   // only: the older files' sheets stay square.
   for (const char* kind : {"0", "1", "2"}) {

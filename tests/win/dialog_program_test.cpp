@@ -1,5 +1,5 @@
 // ゲルモ.scr /c as the screensaver host starts it: the dialog shows the
-// settings file, confirming rewrites all twelve keys, and cancelling, the close
+// settings file, confirming rewrites every key, and cancelling, the close
 // box or a settings file that cannot be written end it without harm.
 #include <windows.h>
 
@@ -50,8 +50,10 @@ std::string Settings(const std::string& objKind, const std::string& objFile, con
 }
 
 // The keys that came with the folders and after them, as a confirm writes
-// them when no folder was chosen and nothing shown over the pictures.
-const std::string kNoFolders = "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=\r\nｽﾗｲﾄﾞ間隔= 60\r\nBGMﾌｫﾙﾀﾞ=\r\n縦横比= 0\r\n撮影情報= 0\r\n時計= 0\r\n";
+// them when no folder was chosen, nothing shown over the pictures, and the
+// show ending on the mouse and the keyboard.
+const std::string kNoFolders =
+    "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=\r\nｽﾗｲﾄﾞ間隔= 60\r\nBGMﾌｫﾙﾀﾞ=\r\n縦横比= 0\r\n撮影情報= 0\r\n時計= 0\r\nﾏｳｽ終了= 1\r\n";
 
 // The program in a folder of its own, beside a renderer file, opened with /c.
 class SettingsRun : public ::testing::Test {
@@ -108,6 +110,8 @@ TEST_F(SettingsRun, ShowsTheFileAndConfirmingRewritesEveryKeyInOrder) {
   EXPECT_EQ(SendMessageA(repeat, CB_GETCOUNT, 0, 0), 31);
   EXPECT_EQ(Text(Control(dialog, kIdLblFname + 0)), picture);
   EXPECT_EQ(Text(Control(dialog, kIdLblFname + 2)), "") << "a missing music file is not kept";
+  EXPECT_EQ(SendMessageA(Control(dialog, kIdLblEndOnInput), BM_GETCHECK, 0, 0), BST_CHECKED)
+      << "a file from before the key ends the show as Windows' savers do";
 
   // The user picks "画像ファイルを指定" for the object, types 7 as the track
   // and ticks "画面全体に表示".
@@ -122,12 +126,13 @@ TEST_F(SettingsRun, ShowsTheFileAndConfirmingRewritesEveryKeyInOrder) {
 }
 
 // A folder's pictures and a folder's songs: the options marked from the keys,
-// the folders and the time shown, and a confirm saving the keys after 全画面.
+// the folders and the time shown, and a confirm saving the keys after 全画面;
+// a show that only Escape ends, written by hand, is shown and kept.
 TEST_F(SettingsRun, FoldersOfPicturesAndSongsAreShownAndSavedBack) {
   Start("gelmo-dialog-slides");
   const std::string slides = "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=" + folder->path() + "\r\nｽﾗｲﾄﾞ間隔= 45\r\n";
   const std::string songs = "BGMﾌｫﾙﾀﾞ=C:\\songs\r\n";
-  WriteAll(ini, Settings(" 2", "", " 0", "", " 0", " 3", " 0", "", " 0") + slides + songs);
+  WriteAll(ini, Settings(" 2", "", " 0", "", " 0", " 3", " 0", "", " 0") + slides + songs + "ﾏｳｽ終了=0\r\n");
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(Text(Control(dialog, kIdLblFolder)), folder->path());
@@ -136,13 +141,14 @@ TEST_F(SettingsRun, FoldersOfPicturesAndSongsAreShownAndSavedBack) {
   EXPECT_TRUE(IsWindowEnabled(time));
   EXPECT_EQ(Text(Control(dialog, kIdLblBgmFolder)), "C:\\songs");
   EXPECT_EQ(SendMessageA(Control(dialog, kIdLblBgm + 3), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageA(Control(dialog, kIdLblEndOnInput), BM_GETCHECK, 0, 0), BST_UNCHECKED);
   SendMessageA(time, CB_SETCURSEL, 4, 0);  // 10秒 30秒 45秒 1分 3分
   Click(Control(dialog, kIdCmdSet));
   EXPECT_EQ(process->WaitExit(20000), 0);
   EXPECT_EQ(ReadAll(ini), Settings(Number("2"), "", Number("0"), "", Number("0"), Number("3"), Number("0"), "",
                                    Number("0")) +
                               "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=" + folder->path() + "\r\nｽﾗｲﾄﾞ間隔= 180\r\n" + songs +
-                              "縦横比= 1\r\n撮影情報= 0\r\n時計= 0\r\n");  // a folder show: its own proportions
+                              "ﾏｳｽ終了= 0\r\n縦横比= 1\r\n撮影情報= 0\r\n時計= 0\r\n");  // a folder show: its own proportions
 }
 
 // A new install: no settings file.  The dialog opens on the first run's
@@ -168,6 +174,7 @@ TEST_F(SettingsRun, ANewInstallOpensOnTheFirstRunsSettingsAndTheFirstConfirmWrit
     EXPECT_TRUE(checked(kIdLblShow + 0) && !checked(kIdLblShow + 1) && !checked(kIdLblShow + 2)) << photo;
     EXPECT_TRUE(checked(kIdLblBack + 1)) << photo;
     EXPECT_TRUE(checked(kIdLblBgm + 0)) << photo;
+    EXPECT_TRUE(checked(kIdLblEndOnInput)) << photo;
     HWND repeat = Control(dialog, kIdBgmRepeat);
     EXPECT_FALSE(IsWindowEnabled(repeat));
     // A number the track cannot hold, typed into the (disabled) box, is saved as none.
@@ -177,7 +184,7 @@ TEST_F(SettingsRun, ANewInstallOpensOnTheFirstRunsSettingsAndTheFirstConfirmWrit
     EXPECT_EQ(ReadAll(ini), Settings(Number(photo ? "2" : "1"), "", Number("1"), "", Number("0"), Number("0"),
                                      Number("0"), "", Number("1")) +
                                 "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=" + (photo ? pictures.path() : "") +
-                                "\r\nｽﾗｲﾄﾞ間隔= 60\r\nBGMﾌｫﾙﾀﾞ=\r\n縦横比= 1\r\n撮影情報= 0\r\n時計= 0\r\n")
+                                "\r\nｽﾗｲﾄﾞ間隔= 60\r\nBGMﾌｫﾙﾀﾞ=\r\n縦横比= 1\r\n撮影情報= 0\r\n時計= 0\r\nﾏｳｽ終了= 1\r\n")
         << photo;
   }
 }
@@ -189,7 +196,8 @@ TEST_F(SettingsRun, CancelAndTheCloseBoxWriteNothing) {
   for (bool closeBox : {false, true}) {
     HWND dialog = Open();
     ASSERT_NE(dialog, nullptr);
-    Click(Control(dialog, kIdLblBgm + 1));  // a change in memory only
+    Click(Control(dialog, kIdLblBgm + 1));  // changes in memory only
+    Click(Control(dialog, kIdLblEndOnInput));
     if (closeBox)
       PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
     else
@@ -228,7 +236,7 @@ int Focused(HWND dialog) {
   return info.hwndFocus ? GetDlgCtrlID(info.hwndFocus) : -1;
 }
 
-// The dialog by keyboard alone: Tab and Shift+Tab, Space on the check box,
+// The dialog by keyboard alone: Tab and Shift+Tab, Space on the check boxes,
 // the arrows in a group of options, Enter anywhere for 設定, Enter and Space
 // on a focused push button, Escape for ｷｬﾝｾﾙ.  With README.txt beside the
 // program, its link is the walk's last stop, before the first control again.
@@ -249,13 +257,13 @@ TEST_F(SettingsRun, TheKeyboardAloneReachesAndWorksEveryControl) {
   ASSERT_EQ(Focused(dialog), kIdLblFill) << "the first control has the focus";
   // Disabled buttons are passed over; each group of options is one stop.
   std::vector<int> forward;
-  for (int i = 0; i < 8; ++i) Keys({VK_TAB}), forward.push_back(Focused(dialog));
+  for (int i = 0; i < 9; ++i) Keys({VK_TAB}), forward.push_back(Focused(dialog));
   EXPECT_EQ(forward, (std::vector<int>{kIdLblObj, kIdLblShow, kIdLblShow + 1, kIdLblShow + 2, kIdLblBack + 1,
-                                       kIdLblBgm, kIdCmdSet, kIdCmdCan}));
+                                       kIdLblBgm, kIdLblEndOnInput, kIdCmdSet, kIdCmdCan}));
   std::vector<int> back;
-  for (int i = 0; i < 8; ++i) Keys({VK_TAB}, true), back.push_back(Focused(dialog));
-  EXPECT_EQ(back, (std::vector<int>{kIdCmdSet, kIdLblBgm, kIdLblBack + 1, kIdLblShow + 2, kIdLblShow + 1, kIdLblShow,
-                                    kIdLblObj, kIdLblFill}));
+  for (int i = 0; i < 9; ++i) Keys({VK_TAB}, true), back.push_back(Focused(dialog));
+  EXPECT_EQ(back, (std::vector<int>{kIdCmdSet, kIdLblEndOnInput, kIdLblBgm, kIdLblBack + 1, kIdLblShow + 2,
+                                    kIdLblShow + 1, kIdLblShow, kIdLblObj, kIdLblFill}));
 
   HWND fill = Control(dialog, kIdLblFill);
   Keys({VK_SPACE});
@@ -286,17 +294,26 @@ TEST_F(SettingsRun, TheKeyboardAloneReachesAndWorksEveryControl) {
     EXPECT_EQ(process->WaitExit(20000), 0) << escape;
     EXPECT_EQ(ReadAll(ini), saved) << escape;
   }
-  // Space on a focused 設定 saves.
+  // Space on the check box before 設定 turns off the show's end on the
+  // mouse and the keyboard, and Space on a focused 設定 saves.
   dialog = openInFront();
   ASSERT_NE(dialog, nullptr);
   Keys({VK_SPACE});
-  Keys({VK_TAB, VK_TAB, VK_TAB}, true);
+  Keys({VK_TAB, VK_TAB, VK_TAB, VK_TAB}, true);
+  EXPECT_EQ(Focused(dialog), kIdLblEndOnInput);
+  HWND endOnInput = Control(dialog, kIdLblEndOnInput);
+  EXPECT_EQ(SendMessageA(endOnInput, BM_GETCHECK, 0, 0), BST_CHECKED);
+  Keys({VK_SPACE});
+  EXPECT_EQ(SendMessageA(endOnInput, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  Keys({VK_TAB});
   EXPECT_EQ(Focused(dialog), kIdCmdSet);
   Keys({VK_SPACE});
   EXPECT_EQ(process->WaitExit(20000), 0);
+  std::string escapeOnly = kNoFolders;
+  escapeOnly.replace(escapeOnly.find("ﾏｳｽ終了= 1"), std::string("ﾏｳｽ終了= 1").size(), "ﾏｳｽ終了= 0");
   EXPECT_EQ(ReadAll(ini), Settings(Number("1"), "", Number("1"), "", Number("0"), Number("0"), Number("0"), "",
                                    Number("0")) +
-                              kNoFolders);
+                              escapeOnly);
 }
 
 TEST_F(SettingsRun, SettingsThatCannotBeWrittenStillCloseTheDialog) {

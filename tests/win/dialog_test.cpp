@@ -370,6 +370,7 @@ TEST_F(Dialog, WindowIsPlacedAndSizedAndEveryTextIsThere) {
   EXPECT_EQ(dialog->lbl_BGM[2].caption(), Say("音楽ファイル", "A music file"));
   EXPECT_EQ(dialog->lbl_BGM[3].caption(), Say("フォルダの曲を順に再生", "The songs of a folder in turn"));
   EXPECT_EQ(dialog->lbl_Fill.caption(), Say("画面全体に表示", "Fill the whole screen"));
+  EXPECT_EQ(dialog->lbl_EndOnInput.caption(), Say("マウスやキーで終了する", "End on mouse or keyboard"));
   EXPECT_EQ(dialog->lbl_Obj[2].caption(), Say("フォルダの画像を順に表示", "The pictures of a folder in turn"));
   EXPECT_EQ(dialog->Slide_Time.Item(2), Say("1分", "1 minute"));
   EXPECT_EQ(dialog->Slide_Time.Item(6), Say("30分", "30 minutes"));
@@ -392,6 +393,18 @@ TEST_F(Dialog, WindowIsPlacedAndSizedAndEveryTextIsThere) {
   EXPECT_EQ(dialog->lbl_BgmFolder.Top() - dialog->Cmd_BgmFolder.Top(), dialog->lbl_Folder.Top() - dialog->Cmd_Folder.Top());
   EXPECT_LE(dialog->Cmd_BgmFolder.Top() + dialog->Cmd_BgmFolder.Height(), dialog->Pic.Height());
   EXPECT_LT(dialog->Pic.Top() + dialog->Pic.Height(), dialog->Cmd_Set.Top());
+  // How the show ends stands under the panel, apart from its groups, above
+  // the link and left of 設定, clear of every control that shows.
+  EXPECT_EQ(GetParent(dialog->lbl_EndOnInput.hwnd()), w);
+  EXPECT_GT(dialog->Img_EndOnInput.Top(), dialog->Pic.Top() + dialog->Pic.Height());
+  EXPECT_LE(dialog->lbl_EndOnInput.Top() + dialog->lbl_EndOnInput.Height(), dialog->lbl_URL.Top());
+  for (forms::Control* mine : {static_cast<forms::Control*>(&dialog->Img_EndOnInput),
+                               static_cast<forms::Control*>(&dialog->lbl_EndOnInput)})
+    for (forms::Control* other : dialog->controls()) {
+      if (other == &dialog->Img_EndOnInput || other == &dialog->lbl_EndOnInput || other == &dialog->lbl(7)) continue;
+      RECT overlap, a = rectOf(mine->hwnd()), b = rectOf(other->hwnd());
+      EXPECT_FALSE(IntersectRect(&overlap, &a, &b)) << GetDlgCtrlID(other->hwnd());
+    }
   // The two option pictures are never seen.
   for (forms::Image& ra : dialog->Img_Ra) EXPECT_LT(ra.Left() + ra.Width(), 0);
   // Controls of the groups stand in the panel.
@@ -413,8 +426,11 @@ TEST_F(Dialog, LoadingMarksTheKindsAndEnablesWhatTheyUse) {
   for (const Case& c : cases) {
     SaverSettings s = Kinds(c.obj, c.back, c.bgm);
     s.FillScreen = c.bgm == 2;  // on in one case
+    s.EndOnInput = c.bgm != 3;  // off in one case
     Open(s);
     EXPECT_EQ(Marked(dialog->Img_Fill), c.bgm == 2);
+    EXPECT_EQ(Marked(dialog->Img_EndOnInput), c.bgm != 3);
+    EXPECT_EQ(Unmarked(dialog->Img_EndOnInput), c.bgm == 3);
     EXPECT_EQ(Marks(dialog->Img_Obj), c.obj_marks) << c.obj;
     EXPECT_EQ(Marks(dialog->Img_Back), c.back_marks) << c.back;
     EXPECT_EQ(Marks(dialog->Img_BGM), c.bgm_marks) << c.bgm;
@@ -482,7 +498,9 @@ TEST_F(Dialog, FilesShowTheirPathsAndPicturesAsThumbnails) {
 }
 
 TEST_F(Dialog, OptionClicksSetTheKindsMarksAndButtons) {
-  Open(Kinds(0, 1, 0));
+  SaverSettings off = Kinds(0, 1, 0);
+  off.EndOnInput = 0;
+  Open(off);
   dialog->lbl_Color.SetBackColour(RGB(1, 2, 3));  // as if a colour had been picked
 
   Click(dialog->lbl_Obj[1].hwnd());
@@ -529,7 +547,8 @@ TEST_F(Dialog, OptionClicksSetTheKindsMarksAndButtons) {
   } checks[] = {{dialog->Img_Fill, dialog->lbl_Fill, &SaverSettings::FillScreen},
                 {dialog->Img_Show[0], dialog->lbl_Show[0], &SaverSettings::KeepProportions},
                 {dialog->Img_Show[1], dialog->lbl_Show[1], &SaverSettings::ShowCaption},
-                {dialog->Img_Show[2], dialog->lbl_Show[2], &SaverSettings::ShowClock}};
+                {dialog->Img_Show[2], dialog->lbl_Show[2], &SaverSettings::ShowClock},
+                {dialog->Img_EndOnInput, dialog->lbl_EndOnInput, &SaverSettings::EndOnInput}};
   for (const auto& check : checks) {
     EXPECT_TRUE(Unmarked(check.image)) << check.label.caption();
     Click(check.image.hwnd());
@@ -604,6 +623,7 @@ TEST_F(Dialog, EveryControlTellsItsNameRoleAndStateAndTabWalksThemInReadingOrder
       {&dialog->lbl_Show[0], "写真の縦横比を保つ", "Keep proportions", ROLE_SYSTEM_CHECKBUTTON, 0},
       {&dialog->lbl_Show[1], "撮影日とファイル名を表示", "Show date and file name", ROLE_SYSTEM_CHECKBUTTON, 0},
       {&dialog->lbl_Show[2], "時計を表示", "Show the clock", ROLE_SYSTEM_CHECKBUTTON, kChecked},
+      {&dialog->lbl_EndOnInput, "マウスやキーで終了する", "End on mouse or keyboard", ROLE_SYSTEM_CHECKBUTTON, kChecked},
       // The first control has the focus as the dialog opens.
       {&dialog->lbl_Fill, "画面全体に表示", "Fill the whole screen", ROLE_SYSTEM_CHECKBUTTON, kChecked | STATE_SYSTEM_FOCUSED},
       {&dialog->lbl_Obj[0], "デスクトップのキャプチャ画像", "A capture of the desktop", ROLE_SYSTEM_RADIOBUTTON, 0},
@@ -636,7 +656,7 @@ TEST_F(Dialog, EveryControlTellsItsNameRoleAndStateAndTabWalksThemInReadingOrder
   }
   EXPECT_EQ(walk, (std::vector<int>{kIdLblFill, kIdLblObj + 1, kIdCmdF, kIdCmdUnhide, kIdLblShow, kIdLblShow + 1,
                                     kIdLblShow + 2, kIdLblBack + 1, kIdLblBgm + 3,
-                                    kIdCmdBgmFolder, kIdCmdSet, kIdCmdCan}));
+                                    kIdCmdBgmFolder, kIdLblEndOnInput, kIdCmdSet, kIdCmdCan}));
   // The hidden link: read as invisible, never focusable, never pressed.
   EXPECT_FALSE(IsWindowVisible(dialog->lbl_URL.hwnd()));
   const Told link = Accessible(dialog->lbl_URL.hwnd());
@@ -882,7 +902,7 @@ TEST_F(Dialog, ChoosingAMusicFolderTakesOneWithASongAndConfirmSavesIt) {
   // The same bytes in every language.
   EXPECT_EQ(saved, "[Section]\r\nOBJ区分= 0\r\nOBJﾌｧｲﾙ=\r\nBACK区分= 0\r\nBACKﾌｧｲﾙ=\r\nBACKｶﾗｰ= 3368601\r\n"
                    "BGM区分= 3\r\nBGMﾘﾋﾟｰﾄ= 7\r\nBGMﾌｧｲﾙ=\r\n全画面= 1\r\nｽﾗｲﾄﾞﾌｫﾙﾀﾞ=\r\nｽﾗｲﾄﾞ間隔= 45\r\n"
-                   "BGMﾌｫﾙﾀﾞ=" + folder.path() + "\r\n縦横比= 0\r\n撮影情報= 0\r\n時計= 1\r\n");
+                   "BGMﾌｫﾙﾀﾞ=" + folder.path() + "\r\n縦横比= 0\r\n撮影情報= 0\r\n時計= 1\r\nﾏｳｽ終了= 1\r\n");
 }
 
 // The button under the folder row: the number of hidden pictures, disabled
@@ -1149,7 +1169,7 @@ TEST_F(Dialog, EveryTextFitsItsControl) {
       ++measured;
     }
   }
-  EXPECT_EQ(measured, 28) << "19 labels and 9 buttons";
+  EXPECT_EQ(measured, 29) << "20 labels and 9 buttons";
   for (forms::ComboBox* box : {&dialog->Slide_Time, &dialog->BGM_Repeat}) {
     COMBOBOXINFO info = {};
     info.cbSize = sizeof info;
