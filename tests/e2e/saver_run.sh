@@ -101,8 +101,9 @@ capture_gone() {
   return 1
 }
 
-# Escape in the renderer; the saver must follow within its 500 ms watch (and
-# the music's half-second fade, where music plays).
+# Escape in the renderer; the saver must follow at once (it waits on the
+# renderer's process; half a second here), or after the music's half-second
+# fade where music plays.
 end_saver() {  # CASE [SECONDS]
   if [ -z "$renderer_wid" ]; then  # no renderer came: nothing to end it with
     check "$1: saver ends after the renderer's window has gone" false
@@ -116,7 +117,9 @@ end_saver() {  # CASE [SECONDS]
   escape_up "$renderer_wid"
   wait_gone "$saver_pid" 5 && local ended=yes || local ended=no
   check "$1: saver ends after the renderer's window has gone" test $ended = yes
-  check "$1: ... within ${2:-1.0} s of it" elapsed_below "$gone_at" "$(now)" "${2:-1.0}"
+  local ended_at; ended_at=$(now)
+  check "$1: ... within ${2:-0.5} s of it ($(awk -v a="$gone_at" -v b="$ended_at" 'BEGIN { printf "%.2f", b - a }') s)" \
+    elapsed_below "$gone_at" "$ended_at" "${2:-0.5}"
   wait "$saver_pid" 2>/dev/null
   kill "$catcher" 2>/dev/null; wait "$catcher" 2>/dev/null
   check "$1: the hand-off bitmaps were in the user's folder" test "$(cat "$caught/Gelmo01.bmp.folder" 2>/dev/null)" = "${3:-$handoff}"
