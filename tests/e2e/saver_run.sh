@@ -718,7 +718,9 @@ check "saver killed: renderer window appears" start_saver /s
 renderer_pid=$(pgrep -f -n 'gelmo-saver.ゲルモ.dll')
 disown "$saver_pid"; kill -9 "$saver_pid"; killed=$(now)
 for ((i = 0; i < 100; i++)); do xwininfo -id "$renderer_wid" >/dev/null 2>&1 || break; sleep 0.05; done
-check "saver killed: the renderer's window is gone within 2 s" elapsed_below "$killed" "$(now)" 2
+gone_at=$(now)
+check "saver killed: the renderer's window is gone within 2 s ($(awk -v a="$killed" -v b="$gone_at" 'BEGIN { printf "%.2f", b - a }') s)" \
+  elapsed_below "$killed" "$gone_at" 2
 kill "$catcher" "$renderer_pid" 2>/dev/null; wait "$catcher" 2>/dev/null
 rm -f "$handoff"/Gelmo0*  # what the killed saver could not remove; a next run would replace it
 
