@@ -43,7 +43,7 @@ std::string ProgramFolder() {
   return Cp932PathOf(path.substr(0, root ? slash + 1 : slash)).value_or("");
 }
 
-bool StartProgram(const std::string& path, const std::wstring& arguments, HANDLE* started) {
+bool StartProgram(const std::string& path, const std::wstring& arguments, HANDLE* started, HANDLE job) {
   std::wstring wideCommandLine = L"\"" + Wide(path) + L"\"";
   if (!arguments.empty()) wideCommandLine += L" " + arguments;
   STARTUPINFOW startup = {};
@@ -51,9 +51,15 @@ bool StartProgram(const std::string& path, const std::wstring& arguments, HANDLE
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(Wide(path).c_str(), wideCommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process))
+  if (!CreateProcessW(Wide(path).c_str(), wideCommandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                      nullptr, &startup, &process))
     return false;
+  // This program may hold the foreground (the system's screen saver start
+  // gives it that): the program started is to show a focused window, so
+  // the right passes on to it before it runs.
+  AllowSetForegroundWindow(process.dwProcessId);
+  if (job) AssignProcessToJobObject(job, process.hProcess);
+  ResumeThread(process.hThread);
   CloseHandle(process.hThread);
   if (started)
     *started = process.hProcess;

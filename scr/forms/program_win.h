@@ -19,13 +19,18 @@ std::string CommandLineArgumentsUtf8();
 // The folder the program file lies in, without a trailing "\" except at a
 // drive root (C:\).
 std::string ProgramFolder();
-// Starts a program by path with a normal, focused window, without waiting.
+// Starts a program by path with a normal, focused window, without waiting;
+// it may take the foreground where this program holds it.
 // The path is quoted on the command line, so folders with blanks work; the
 // arguments, if any, follow it after a blank (wide: a path among them may
 // hold letters no code page has).  False when it could not be
 // started.  With `process`, the started process's handle is given there (the
-// caller closes it).
-bool StartProgram(const std::string& path, const std::wstring& arguments = {}, HANDLE* process = nullptr);
+// caller closes it).  With `job`, the process runs in that job object from its
+// first instruction on (it is created suspended, assigned, then let go); where
+// the system refuses the assignment (a program already in a job that takes no
+// other, before Windows 8), it runs outside it all the same.
+bool StartProgram(const std::string& path, const std::wstring& arguments = {}, HANDLE* process = nullptr,
+                  HANDLE job = nullptr);
 // Opens the file's folder in Explorer with the file selected (its long
 // name, where the path is a short form); false when Explorer cannot be started.
 bool ShowInFolder(const std::string& path);

@@ -118,6 +118,18 @@ void Music::CdClose() {
   Send("close cdaudio");
 }
 
+void Music::CdSuspend() {
+  const std::string position = QueryMci("status cdaudio position");
+  cdHeldAt_ = lastApiResult_ == 0 ? position : std::string();
+  CdClose();
+}
+
+void Music::CdResume() {
+  CdOpen();
+  if (!cdHeldAt_.empty()) PlayDevice("cdaudio", cdHeldAt_, "");
+  cdHeldAt_.clear();
+}
+
 int MciSongs::Open(const std::string& path) {
   // The path is quoted so that folders with blanks work; a path with a quote
   // of its own would end that quotation and add words to the command, so such
@@ -126,31 +138,75 @@ int MciSongs::Open(const std::string& path) {
   const int song = ++opened_;
   const std::string alias = Alias(song);
   if (port_.SendString("open \"" + path + "\" type MPEGVideo alias " + alias, nullptr, 0) != 0) return 0;
-  devices_[song] = port_.DeviceOf(alias);
+  devices_[song] = {port_.DeviceOf(alias), path, std::nullopt};
   return song;
 }
 
 bool MciSongs::Start(int song) {
-  if (!devices_.count(song) || port_.SendNotify("play " + Alias(song) + " notify") != 0) return false;
+  if (!devices_.count(song)) return false;
+  // Held: it starts with the display, from its beginning.
+  if (suspended_) {
+    if (!devices_[song].heldAt) port_.SendString("close " + Alias(song), nullptr, 0);
+    devices_[song].heldAt = "0";
+    started_ = song;
+    return true;
+  }
+  if (port_.SendNotify("play " + Alias(song) + " notify") != 0) return false;
   started_ = song;
   return true;
 }
 
 void MciSongs::Close(int song) {
-  if (devices_.erase(song)) port_.SendString("close " + Alias(song), nullptr, 0);
+  auto found = devices_.find(song);
+  if (found == devices_.end()) return;
+  const bool open = !found->second.heldAt;
+  devices_.erase(found);
+  if (open) port_.SendString("close " + Alias(song), nullptr, 0);
 }
 
 void MciSongs::Pause(bool paused) {
-  if (!devices_.count(started_)) return;
+  paused_ = paused;
+  auto found = devices_.find(started_);
+  if (found == devices_.end() || found->second.heldAt) return;  // Suspend plays it or not
   if (paused)
     port_.SendString("pause " + Alias(started_), nullptr, 0);
   else
     port_.SendNotify("play " + Alias(started_) + " notify");
 }
 
+int MciSongs::Suspend(bool suspended) {
+  if (suspended == suspended_) return 0;
+  suspended_ = suspended;
+  auto found = devices_.find(started_);
+  if (found == devices_.end()) return 0;
+  Device& device = found->second;
+  const std::string alias = Alias(started_);
+  if (suspended) {
+    if (device.heldAt) return 0;
+    std::string position;
+    port_.SendString("set " + alias + " time format milliseconds", nullptr, 0);
+    const bool known = port_.SendString("status " + alias + " position", &position, 64) == 0 && !position.empty();
+    device.heldAt = known ? position : "0";
+    port_.SendString("close " + alias, nullptr, 0);
+    return 0;
+  }
+  if (!device.heldAt) return 0;
+  const std::string from = *device.heldAt;
+  if (port_.SendString("open \"" + device.path + "\" type MPEGVideo alias " + alias, nullptr, 0) != 0)
+    return started_;  // stays closed until the owner closes it
+  device.heldAt.reset();
+  device.id = port_.DeviceOf(alias);
+  port_.SendString("set " + alias + " time format milliseconds", nullptr, 0);
+  if (paused_)
+    port_.SendString("seek " + alias + " to " + from, nullptr, 0);
+  else
+    port_.SendNotify("play " + alias + " from " + from + " notify");
+  return 0;
+}
+
 void MciSongs::SetVolume(unsigned level) {
   for (const auto& [song, device] : devices_)
-    port_.SendString("setaudio " + Alias(song) + " volume to " + std::to_string(level), nullptr, 0);
+    if (!device.heldAt) port_.SendString("setaudio " + Alias(song) + " volume to " + std::to_string(level), nullptr, 0);
 }
 
 void MciSongs::CloseAll() {
@@ -158,8 +214,8 @@ void MciSongs::CloseAll() {
 }
 
 int MciSongs::SongOfDevice(std::uint32_t device) const {
-  for (const auto& [song, id] : devices_)
-    if (id == device && device != 0) return song;
+  for (const auto& [song, open] : devices_)
+    if (open.id == device && device != 0) return song;
   return devices_.count(started_) ? started_ : 0;
 }
 

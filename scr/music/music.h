@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,16 @@ class Music {
   void CdOpen();
   void CdKeepPlaying();
   void CdClose();
+  // The display is off: the disc's position is kept and the drive closed, so
+  // that no sound stream stays open; then opened again and played on from
+  // that position (from where the keep-playing check starts it, where the
+  // position could not be read).
+  void CdSuspend();
+  void CdResume();
 
  private:
   void Send(const char* command);  // no reply buffer; result to lastApiResult
+  std::string cdHeldAt_;           // the disc's position as CdSuspend found it, in tmsf
 
   MciPort& port_;
   std::int32_t& lastApiResult_;
@@ -84,6 +92,14 @@ class MciSongs : public SongPort {
   // (asking again to be told of its end: a pause may have ended the wait
   // for it).
   void Pause(bool paused);
+  // The display is off: the song started last is closed, its position kept,
+  // so that no sound stream stays open; a song started meanwhile waits.
+  // Then it is opened again and plays on from there, unless Pause holds it
+  // (then it waits there for Pause).  Returns a song that will not open
+  // again (its file gone meanwhile), for the owner to be told it failed as
+  // MM_MCINOTIFY would tell it (its device as SongOfDevice knows it); else 0.
+  int Suspend(bool suspended);
+  bool suspended() const { return suspended_; }
   // Every open song's volume, 0 to 1000.
   void SetVolume(unsigned level);
   // The song that MM_MCINOTIFY's device is.  A notice that names no device
@@ -93,10 +109,17 @@ class MciSongs : public SongPort {
 
  private:
   static std::string Alias(int song) { return "GelmoSong" + std::to_string(song); }
+  struct Device {
+    std::uint32_t id = 0;  // as MM_MCINOTIFY names it
+    std::string path;
+    std::optional<std::string> heldAt;  // closed by Suspend at this position (ms); none while open
+  };
   MciPort& port_;
   int opened_ = 0;
   int started_ = 0;
-  std::map<int, std::uint32_t> devices_;  // the open songs
+  std::map<int, Device> devices_;  // the songs opened and not yet closed
+  bool paused_ = false;
+  bool suspended_ = false;
 };
 
 }  // namespace gelmo

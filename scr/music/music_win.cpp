@@ -261,6 +261,13 @@ class ReaderSongPlayer final : public SongPlayer {
     }
     SetEvent(shared_->wake);
   }
+  void Suspend(bool suspended) override {
+    {
+      std::lock_guard<std::mutex> hold(shared_->lock);
+      shared_->suspended = suspended;
+    }
+    SetEvent(shared_->wake);
+  }
   void FadeOut(unsigned ms) override {
     {
       std::lock_guard<std::mutex> hold(shared_->lock);
@@ -297,6 +304,7 @@ class ReaderSongPlayer final : public SongPlayer {
     std::vector<int> closing;  // started songs to be dropped
     std::vector<int> cutting;  // started songs to be stopped now, what is queued of them included
     bool paused = false;       // the output held where it is
+    bool suspended = false;    // the output closed, what was not yet heard of it kept
     unsigned fadeMs = 0;       // a fade asked for
     bool quit = false;
     HANDLE wake = nullptr;     // commands, and the wave output's finished buffers
@@ -324,6 +332,15 @@ void ReaderSongPlayer::Output(Shared& shared, HWND owner) {
   bool outPaused = false;  // the output's own state: held by waveOutPause
   std::vector<WAVEHDR> headers(64);
   std::vector<std::vector<char>> buffers(headers.size());
+  // Each header's place in the stream (later ones written later), and the
+  // bytes written since the output was opened or reset, as its position counts.
+  std::vector<std::uint64_t> writtenAs(headers.size());
+  std::uint64_t writes = 0;
+  DWORD streamBytes = 0;
+  // Sound written but not heard when the output was closed for a suspension:
+  // heard first when it opens again, in the format it was written in.
+  std::vector<char> carried;
+  WAVEFORMATEX carriedFormat = {};
   Song song;
   ULONGLONG fadeFrom = 0;  // GetTickCount64 when a fade began
   const auto tell = [owner](int id, SongNotice notice) { PostMessageW(owner, kSongMessage, WPARAM(id), notice); };
@@ -342,18 +359,78 @@ void ReaderSongPlayer::Output(Shared& shared, HWND owner) {
     out = nullptr;
     outPaused = false;
   };
+  const auto openOutput = [&](const WAVEFORMATEX& wanted, bool paused) {
+    closeOutput();
+    format = wanted;
+    streamBytes = 0;
+    if (waveOutOpen(&out, WAVE_MAPPER, &format, DWORD_PTR(shared.wake), 0, CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+      out = nullptr;
+      format = {};
+      return false;
+    }
+    if (paused) waveOutPause(out);
+    outPaused = paused;
+    return true;
+  };
+  // Queues the bytes in a free buffer of the output; nothing where none is free.
+  const auto write = [&](const char* bytes, DWORD length) {
+    auto free = std::find_if(headers.begin(), headers.end(),
+                             [](const WAVEHDR& h) { return !(h.dwFlags & WHDR_PREPARED) || (h.dwFlags & WHDR_DONE); });
+    if (free == headers.end() || length == 0) return;
+    const std::size_t index = std::size_t(free - headers.begin());
+    std::vector<char>& data = buffers[index];
+    data.assign(bytes, bytes + length);
+    if (free->dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(out, &*free, sizeof *free);
+    *free = {};
+    free->lpData = data.data();
+    free->dwBufferLength = length;
+    if (waveOutPrepareHeader(out, &*free, sizeof *free) == MMSYSERR_NOERROR &&
+        waveOutWrite(out, &*free, sizeof *free) == MMSYSERR_NOERROR) {
+      writtenAs[index] = ++writes;
+      streamBytes += length;
+    }
+  };
+  // The sound written and not yet heard: the last of what was written, as
+  // much as the output's position says is still to come (what is queued,
+  // where it cannot say).  Finished buffers keep their bytes until reused, so
+  // a tail the system has taken in and not yet played is there too.
+  const auto unheard = [&] {
+    MMTIME at = {};
+    at.wType = TIME_BYTES;
+    const DWORD queued = queuedBytes();
+    DWORD left = queued;
+    // Both count from the same opening, modulo 2^32; no more than a second
+    // beyond what is queued can be on its way.
+    if (waveOutGetPosition(out, &at, sizeof at) == MMSYSERR_NOERROR && at.wType == TIME_BYTES)
+      left = std::min(streamBytes - at.u.cb, queued + format.nAvgBytesPerSec);
+    left -= left % std::max<WORD>(format.nBlockAlign, 1);
+    std::vector<std::size_t> held;  // the buffers with sound in them, last written first
+    for (std::size_t i = 0; i < headers.size(); ++i)
+      if (headers[i].dwFlags & WHDR_PREPARED) held.push_back(i);
+    std::sort(held.begin(), held.end(), [&](std::size_t a, std::size_t b) { return writtenAs[a] > writtenAs[b]; });
+    std::vector<char> tail;
+    for (std::size_t i : held) {
+      if (left == 0) break;
+      const WAVEHDR& h = headers[i];
+      const DWORD take = std::min(left, h.dwBufferLength);
+      tail.insert(tail.begin(), h.lpData + h.dwBufferLength - take, h.lpData + h.dwBufferLength);
+      left -= take;
+    }
+    return tail;
+  };
   const auto drop = [&](SongNotice notice) {
     if (notice) tell(song.id, notice);
     song.Release();
   };
   for (;;) {
-    bool quit = false, paused = false, cut = false;
+    bool quit = false, paused = false, suspended = false, cut = false;
     unsigned fadeMs = 0;
     {
       std::lock_guard<std::mutex> hold(shared.lock);
       quit = shared.quit;
       fadeMs = shared.fadeMs;
       paused = shared.paused;
+      suspended = shared.suspended;
       // A song cut short: what is queued is dropped with it, so that the
       // one started after it is heard at once.  Only the song being read,
       // or the one whose end is still being heard, can be cut.
@@ -377,9 +454,27 @@ void ReaderSongPlayer::Output(Shared& shared, HWND owner) {
       }
     }
     if (quit) break;
-    if (cut && out) {
-      waveOutReset(out);
-      outPaused = !paused;  // its state is set afresh below
+    if (cut) {
+      carried.clear();
+      if (out) {
+        waveOutReset(out);
+        streamBytes = 0;
+        outPaused = !paused;  // its state is set afresh below
+      }
+    }
+    // Suspended: the output is closed, what it had not yet played kept, and
+    // nothing is read; the thread sleeps until told otherwise.  A fade has
+    // nothing to lower.
+    if (suspended) {
+      if (out) {
+        waveOutPause(out);
+        carried = unheard();
+        carriedFormat = format;
+        closeOutput();
+      }
+      if (fadeMs) shared.silent = true;
+      WaitForSingleObject(shared.wake, INFINITE);
+      continue;
     }
     // A paused output keeps what is queued, and its finished buffers stop
     // coming, so the reading waits with it: nothing is taken for an end.
@@ -399,11 +494,19 @@ void ReaderSongPlayer::Output(Shared& shared, HWND owner) {
       const double level = 1.0 - double(now - fadeFrom) / fadeMs;
       const DWORD volume = level > 0.0 ? DWORD(0xFFFF * level) : 0;
       if (out) waveOutSetVolume(out, volume | volume << 16);
-      if (!volume || !out || (!song.live() && queuedBytes() == 0)) shared.silent = true;
+      if (!volume || (!out && carried.empty()) || (!song.live() && carried.empty() && queuedBytes() == 0))
+        shared.silent = true;
+    }
+    // Back from a suspension: the sound kept is heard first, in its own format.
+    if (!carried.empty() && !shared.silent.load()) {
+      if (out || openOutput(carriedFormat, paused)) write(carried.data(), DWORD(carried.size()));
+      carried.clear();
+      continue;
     }
     if (shared.silent.load() || !song.live() ||
         (out && queuedBytes() >= format.nAvgBytesPerSec * kAheadMs / 1000)) {
-      WaitForSingleObject(shared.wake, 20);
+      // Paused, nothing moves until a command comes.
+      WaitForSingleObject(shared.wake, paused && !fadeMs ? INFINITE : 20);
       continue;
     }
     // A song of another sample format than the stream's reopens it, once
@@ -414,16 +517,10 @@ void ReaderSongPlayer::Output(Shared& shared, HWND owner) {
         WaitForSingleObject(shared.wake, 20);
         continue;
       }
-      closeOutput();
-      format = wanted;
-      if (waveOutOpen(&out, WAVE_MAPPER, &format, DWORD_PTR(shared.wake), 0, CALLBACK_EVENT) != MMSYSERR_NOERROR) {
-        out = nullptr;
-        format = {};
+      if (!openOutput(wanted, paused)) {
         drop(kSongFailed);
         continue;
       }
-      if (paused) waveOutPause(out);
-      outPaused = paused;
     }
     // The next piece of the song, from what is kept of it or from its reader.
     const char* bytes = nullptr;
@@ -467,17 +564,7 @@ void ReaderSongPlayer::Output(Shared& shared, HWND owner) {
       else
         std::vector<char>().swap(song.decoded);
     }
-    auto free = std::find_if(headers.begin(), headers.end(),
-                             [](const WAVEHDR& h) { return !(h.dwFlags & WHDR_PREPARED) || (h.dwFlags & WHDR_DONE); });
-    if (free != headers.end() && length > 0) {
-      std::vector<char>& data = buffers[std::size_t(free - headers.begin())];
-      data.assign(bytes, bytes + length);
-      if (free->dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(out, &*free, sizeof *free);
-      *free = {};
-      free->lpData = data.data();
-      free->dwBufferLength = length;
-      if (waveOutPrepareHeader(out, &*free, sizeof *free) == MMSYSERR_NOERROR) waveOutWrite(out, &*free, sizeof *free);
-    }
+    write(bytes, length);
     if (buffer) {
       if (bytes) buffer->Unlock();
       buffer->Release();
@@ -502,13 +589,18 @@ void ReaderSongPlayer::Output(Shared& shared, HWND owner) {
 // Songs on the media control interface, where Media Foundation is missing.
 class MciSongPlayer final : public SongPlayer {
  public:
-  explicit MciSongPlayer(HWND owner) : port_(owner), songs_(port_) {}
+  explicit MciSongPlayer(HWND owner) : owner_(owner), port_(owner), songs_(port_) {}
   ~MciSongPlayer() override { songs_.CloseAll(); }
 
   int Open(const std::string& path) override { return songs_.Open(path); }
   bool Start(int song) override { return songs_.Start(song); }
   void Close(int song) override { songs_.Close(song); }
   void Pause(bool paused) override { songs_.Pause(paused); }
+  void Suspend(bool suspended) override {
+    // A song that will not open again is told as failed, as the device
+    // itself would tell it (naming no device, as Wine's does).
+    if (songs_.Suspend(suspended)) PostMessageW(owner_, MM_MCINOTIFY, MCI_NOTIFY_FAILURE, 0);
+  }
   bool SongOfNotice(UINT message, WPARAM wParam, LPARAM lParam, int* song, bool* ended) override {
     if (message != MM_MCINOTIFY || (wParam != MCI_NOTIFY_SUCCESSFUL && wParam != MCI_NOTIFY_FAILURE)) return false;
     *song = songs_.SongOfDevice(std::uint32_t(lParam));
@@ -516,6 +608,7 @@ class MciSongPlayer final : public SongPlayer {
     return *song != 0;
   }
   void FadeOut(unsigned ms) override {
+    if (songs_.suspended()) return;  // nothing sounds
     const ULONGLONG start = GetTickCount64();
     for (ULONGLONG now = start; now - start < ms; now = GetTickCount64()) {
       songs_.SetVolume(unsigned(1000 * (ms - (now - start)) / ms));
@@ -525,6 +618,7 @@ class MciSongPlayer final : public SongPlayer {
   }
 
  private:
+  HWND owner_;
   WinMciPort port_;
   MciSongs songs_;
 };

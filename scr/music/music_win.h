@@ -41,6 +41,11 @@ class SongPlayer : public SongPort {
   // Holds the song playing where it is (no sound, no progress towards its
   // end), or lets it go on from there.
   virtual void Pause(bool paused) = 0;
+  // The display is off: holds the music where it is, as Pause does, and
+  // closes the audio output too (an open sound stream, even a silent one,
+  // keeps the system from sleeping); or opens it again and plays on from
+  // where it stood.  Apart from Pause: music the user paused stays paused.
+  virtual void Suspend(bool suspended) = 0;
   // Lowers the song playing to silence over `ms` milliseconds, and returns
   // when it is silent.
   virtual void FadeOut(unsigned ms) = 0;

@@ -41,6 +41,30 @@ void SaverForm::SetPicture(std::shared_ptr<forms::Picture> picture) {
 
 namespace {
 
+// Posted to the saver's window when the renderer's process has ended.
+constexpr UINT kRendererEndedMessage = WM_APP + 30;
+
+// On a thread of the system's pool, the moment the renderer's process ends:
+// the saver's window is told.
+VOID CALLBACK RendererProcessEnded(PVOID window, BOOLEAN) {
+  PostMessageW(static_cast<HWND>(window), kRendererEndedMessage, 0, 0);
+}
+
+// A job object whose processes end when its last handle closes.  The saver
+// holds the only one, so whatever ends the saver's process ends the
+// renderer's too.  Null where the system makes none.
+HANDLE KillOnCloseJob() {
+  HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  if (!job) return nullptr;
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+    CloseHandle(job);
+    return nullptr;
+  }
+  return job;
+}
+
 // A picture box's image as a hand-off bitmap file.
 std::vector<std::uint8_t> ImageFile(forms::PictureBox& box) {
   int width = 0, height = 0;
@@ -152,6 +176,10 @@ void SaverForm::OnLoad() {
   } else if (settings.BgmKind == 2 || settings.BgmKind == 3) {
     StartSongs(settings);
   }
+  // The display's state from now on: the system tells it once at once, then
+  // at each change.
+  power_ = std::make_unique<PowerWatch>(hwnd());
+  ApplyPower();
 }
 
 bool SaverForm::HandOver(const std::vector<HandOffFile>& files) {
@@ -178,7 +206,16 @@ bool SaverForm::HandOver(const std::vector<HandOffFile>& files) {
   add(forms::Wide(kSaverProcessSwitch) + L" " + std::to_wstring(GetCurrentProcessId()));
   if (g_saverSettings.EndOnInput == 1) add(forms::Wide(kEndOnInputSwitch));
   add(forms::Wide(kHandOffSwitch) + L" \"" + handOff_.folder() + L"\"");
-  forms::StartProgram(RendererPath, switches, &renderer_);
+  // The renderer ends with this process, however that ends; where the job
+  // cannot be made or joined, it runs without, and the watch below and the
+  // renderer's own watch of this process still end the show with the saver.
+  rendererJob_ = KillOnCloseJob();
+  // Its end is known at once, from its process; the caption watch (Timer3)
+  // stays as a second way.
+  if (forms::StartProgram(RendererPath, switches, &renderer_, rendererJob_) &&
+      !RegisterWaitForSingleObject(&rendererWait_, renderer_, RendererProcessEnded, hwnd(), INFINITE,
+                                   WT_EXECUTEONLYONCE))
+    rendererWait_ = nullptr;
   return true;
 }
 
@@ -269,6 +306,16 @@ void SaverForm::MusicNextTrack() {
 }
 
 bool SaverForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message == kRendererEndedMessage) {
+    RendererEnded();
+    *result = 0;
+    return true;
+  }
+  if (message == WM_POWERBROADCAST) {
+    if (power_ && power_->OnPowerBroadcast(wParam, lParam)) ApplyPower();
+    *result = TRUE;
+    return true;
+  }
   if (message == picturesReadMessage_) {
     handOff_.ReleaseDesktop();
     *result = 0;
@@ -319,10 +366,54 @@ void SaverForm::Timer3_Timer() {
     return;
   }
   if (!rendererShown_ && renderer_ && WaitForSingleObject(renderer_, 0) == WAIT_TIMEOUT) return;
+  RendererEnded();
+}
+
+void SaverForm::RendererEnded() {
+  if (rendererWait_) UnregisterWait(rendererWait_);
+  rendererWait_ = nullptr;
   if (renderer_) CloseHandle(renderer_);
   renderer_ = nullptr;
   Timer3.SetEnabled(false);
   Unload();
+}
+
+// The display off: the music holds where it is and lets go of its audio
+// output, and a folder show's pictures, the clock and the timers that drive
+// them rest, so that neither the sound nor the saver keeps the system from
+// sleeping.  On again: all go on from where they stood, each picture with the
+// time it had left.  Dimmed changes nothing here.  The renderer's window is
+// told the same by the system and rests its frames itself.
+void SaverForm::ApplyPower() {
+  const PowerState& state = power_->state();
+  const bool musicHeld = !state.MusicAllowed();
+  if (musicHeld != musicHeld_) {
+    musicHeld_ = musicHeld;
+    if (songPlayer_) songPlayer_->Suspend(musicHeld);
+    // The folder's songs are listed on; the first one starts with the display.
+    if (songListing_) SongTimer.SetEnabled(!musicHeld);
+    if (musicHeld && Timer2.enabled()) {
+      Timer2.SetEnabled(false);
+      music_.CdSuspend();
+      cdHeld_ = true;
+    } else if (!musicHeld && cdHeld_) {
+      cdHeld_ = false;
+      music_.CdResume();
+      Timer2.SetEnabled(true);
+    }
+  }
+  const bool changesHeld = !state.ChangesAllowed();
+  if (changesHeld != changesHeld_) {
+    changesHeld_ = changesHeld;
+    if (slides_) {
+      slides_->Hold(changesHeld);
+      SlideTimer.SetEnabled(!changesHeld);
+    }
+    if (changesHeld)
+      ClockTimer.SetEnabled(false);
+    else
+      ClockTimer_Timer();  // the clock as it is now, then at each minute again
+  }
 }
 
 void SaverForm::Timer2_Timer() {

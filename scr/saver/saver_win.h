@@ -2,10 +2,18 @@
 // starts the renderer and the music, and ends the program when the renderer's
 // window has gone.  A picture file's hand-off bitmap is kept for the next
 // start, which then needs no decoding while the file is unchanged.
+// The saver and its show live exactly as long as each other: the renderer
+// runs in a job object that ends it with this process, however that ends
+// (the system ends a screen saver's process at Ctrl+Alt+Del, and locks the
+// session as it goes), and its end is known from its process handle at once.
+// While the display is off, the music is held with its audio output closed
+// (an open sound stream keeps the system awake) and a folder show's pictures
+// wait; nothing here ever asks the system to keep the display or itself on.
 #pragma once
 
 #include <string>
 
+#include "renderer/power_win.h"
 #include "scr/forms/forms_win.h"
 #include "scr/music/music.h"
 #include "scr/music/music_win.h"
@@ -52,6 +60,11 @@ class SaverForm : public forms::Form {
   void KeepSongRound(bool atEnd);
   void Timer2_Timer();
   void Timer3_Timer();
+  // The renderer's process has ended (its window with it): so does the saver.
+  void RendererEnded();
+  // What the display's state allows now, applied: the music held or played
+  // on, the pictures' changes and the clock held or let go.
+  void ApplyPower();
   // The clock's overlay of monitor `monitor` (of screenHeights_) as it is now.
   std::vector<std::uint8_t> ClockBitmapNow(std::size_t monitor) const;
   void ArmClockTimer();
@@ -91,7 +104,13 @@ class SaverForm : public forms::Form {
   std::unique_ptr<SlideShow> slides_;  // object kind 2 only
   std::vector<int> screenHeights_;     // of the monitors in layout order, or of the renderer's window
   HANDLE renderer_ = nullptr;          // the renderer's process while it runs
+  HANDLE rendererWait_ = nullptr;      // the wait for its end (RegisterWaitForSingleObject)
+  HANDLE rendererJob_ = nullptr;       // ends the renderer with this process; never closed before
   bool rendererShown_ = false;         // its window has been seen
+  std::unique_ptr<PowerWatch> power_;  // from the end of the load on
+  bool musicHeld_ = false;             // the display is off: the music holds, its output closed
+  bool cdHeld_ = false;                // ... the audio CD's drive closed, to play on where it stood
+  bool changesHeld_ = false;           // the display is off: the pictures and the clock wait
 };
 
 }  // namespace gelmo

@@ -343,7 +343,22 @@ void SlideShow::Steer(ShowKey key) {
   Tick();  // a picture that is ready goes at once
 }
 
+void SlideShow::Hold(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  const std::uint64_t now = GetTickCount64();
+  if (held) {
+    heldAt_ = now;
+    return;
+  }
+  // While paused, the pause gives each monitor its time back when it ends.
+  if (!paused_)
+    for (Screen& screen : screens_) screen.dueAt += now - heldAt_;
+  Tick();
+}
+
 void SlideShow::Tick() {
+  if (held_) return;
   TakeListed();
   const std::uint64_t now = GetTickCount64();
   if (preparing_ && !preparing_->done.load()) return;

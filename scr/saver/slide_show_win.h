@@ -86,6 +86,11 @@ class SlideShow {
   void Steer(ShowKey key);
   // The picture file on the monitor whose change is due next.
   std::string DuePicture() const;
+  // The display is off (true): no picture is made ready or handed over, and
+  // Tick does nothing, until it comes on again (false).  Then each monitor
+  // has the time it had left, so that nothing changes the moment the
+  // display is back unless its time had come.
+  void Hold(bool held);
   // Keeps the round for the next run: during the show at most every 10 s
   // and only when it moved on, at its end always, the next picture's
   // reduced bitmap with it.
@@ -129,6 +134,8 @@ class SlideShow {
   std::optional<ShowKey> wanted_;  // a change the user asked for (kNext or kPrevious), not yet made
   bool paused_ = false;
   std::uint64_t pausedAt_ = 0;
+  bool held_ = false;
+  std::uint64_t heldAt_ = 0;
   std::string lastShown_;  // of the run before, where the first monitor steps back to
   std::uint64_t keptAt_ = 0;  // GetTickCount64 when the round was last kept
   bool moved_ = false;        // the round moved on since

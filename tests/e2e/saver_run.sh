@@ -101,8 +101,9 @@ capture_gone() {
   return 1
 }
 
-# Escape in the renderer; the saver must follow within its 500 ms watch (and
-# the music's half-second fade, where music plays).
+# Escape in the renderer; the saver must follow at once (it waits on the
+# renderer's process; half a second here), or after the music's half-second
+# fade where music plays.
 end_saver() {  # CASE [SECONDS]
   if [ -z "$renderer_wid" ]; then  # no renderer came: nothing to end it with
     check "$1: saver ends after the renderer's window has gone" false
@@ -116,7 +117,9 @@ end_saver() {  # CASE [SECONDS]
   escape_up "$renderer_wid"
   wait_gone "$saver_pid" 5 && local ended=yes || local ended=no
   check "$1: saver ends after the renderer's window has gone" test $ended = yes
-  check "$1: ... within ${2:-1.0} s of it" elapsed_below "$gone_at" "$(now)" "${2:-1.0}"
+  local ended_at; ended_at=$(now)
+  check "$1: ... within ${2:-0.5} s of it ($(awk -v a="$gone_at" -v b="$ended_at" 'BEGIN { printf "%.2f", b - a }') s)" \
+    elapsed_below "$gone_at" "$ended_at" "${2:-0.5}"
   wait "$saver_pid" 2>/dev/null
   kill "$catcher" 2>/dev/null; wait "$catcher" 2>/dev/null
   check "$1: the hand-off bitmaps were in the user's folder" test "$(cat "$caught/Gelmo01.bmp.folder" 2>/dev/null)" = "${3:-$handoff}"
@@ -808,6 +811,90 @@ if [ $desk = yes ]; then
   end_saver "two monitors, not filled"
   gelmo_desk_close
 fi
+
+# 10. the show lives exactly as long as its saver, and sleeps with the
+# display.  The saver's process killed: the renderer's window goes with it
+# (the renderer runs in a job that ends with the saver).  The display off,
+# told to both programs' windows as the system tells it (Wine never does): a
+# music file falls silent with its sound stream closed, so that the system
+# may sleep, and plays on once the display is on again; a folder show
+# (5 s each) makes no picture ready and shows none while the display is off
+# for longer than that, and its next picture comes in the time it had left
+# once the display is on again, not at once.
+display() {  # STATE: 0 off, 1 on, 2 dimmed
+  local caption
+  for caption in Gelmo_Main Gelmo_VC; do
+    "$GELMO_WINE_LOADER" "$GELMO_WIN_BUILD/tools/gelmo_power_setting.exe" "$caption" display "$1" >/dev/null 2>&1
+  done
+}
+write_settings 1 'C:\gelmo-saver\object.jpg' 0 "" 0
+check "saver killed: renderer window appears" start_saver /s
+renderer_pid=$(pgrep -f -n 'gelmo-saver.ゲルモ.dll')
+disown "$saver_pid"; kill -9 "$saver_pid"; killed=$(now)
+for ((i = 0; i < 100; i++)); do xwininfo -id "$renderer_wid" >/dev/null 2>&1 || break; sleep 0.05; done
+gone_at=$(now)
+check "saver killed: the renderer's window is gone within 2 s ($(awk -v a="$killed" -v b="$gone_at" 'BEGIN { printf "%.2f", b - a }') s)" \
+  elapsed_below "$killed" "$gone_at" 2
+kill "$catcher" "$renderer_pid" 2>/dev/null; wait "$catcher" 2>/dev/null
+rm -f "$handoff"/Gelmo0*  # what the killed saver could not remove; a next run would replace it
+
+gelmo_sound_server "$capture/pulse-display"
+streams() { PULSE_SERVER=$GELMO_PULSE_SERVER pactl list short sink-inputs 2>/dev/null | wc -l; }
+write_settings 0 "" 0 "" 0 2 'C:\gelmo-saver\song.mp3'
+PULSE_SERVER=$GELMO_PULSE_SERVER parec -d cap.monitor --format=s16le --rate=48000 --channels=2 --raw \
+  >"$capture/display.raw" &
+recorder=$!
+sleep 0.5
+PULSE_SERVER=$GELMO_PULSE_SERVER check "display off, a music file: renderer window appears" start_saver /s
+sleep 3
+streams_on=$(streams)
+display 0; off=$(now)
+sleep 1; streams_off=$(streams); sleep 3
+on=$(now); display 1
+sleep 3
+end_saver "display off, a music file" 2.0
+kill "$recorder"; wait "$recorder" 2>/dev/null
+kill "$GELMO_PULSE_PID" 2>/dev/null; wait "$GELMO_PULSE_PID" 2>/dev/null
+"$sound_runs" "$capture/display.raw" 48000 >"$capture/display-runs"
+# The recording keeps time once the first sound reaches it (the sink's
+# monitor records nothing before): the display's time off is found in it as
+# the longest silence, with the sound before and after it.
+read -r before_off quiet after_on < <(awk '$1 == "silence" && $3 - $2 > q { q = $3 - $2; from = $2 }
+  $1 == "sound" { s[NR] = $2; e[NR] = $3 } END { for (i in s) if (s[i] < from) b += e[i] - s[i]; else a += e[i] - s[i]
+  print b + 0, q + 0, a + 0 }' "$capture/display-runs")
+off_ms=$(awk -v a="$off" -v b="$on" 'BEGIN { printf "%d", (b - a) * 1000 }')
+check "display off, a music file: heard before ($before_off ms)" test "$before_off" -gt 1000
+check "... nothing heard while the display is off (silent $quiet ms of its $off_ms ms off)" test "$quiet" -ge $((off_ms - 300))
+check "... its sound stream closed meanwhile ($streams_on stream(s) before, $streams_off while off)" \
+  test "$streams_on" -ge 1 -a "$streams_off" = 0
+check "... and heard again within 3.5 s of its being on ($after_on ms after)" \
+  test "$quiet" -le $((off_ms + 3500)) -a "$after_on" -gt 1000
+
+mkdir -p "$app/held"
+for colour in red:ff0000 green:00ff00 blue:0000ff; do convert -size 800x600 "xc:#${colour#*:}" "$app/held/${colour%:*}.png"; done
+write_settings 2 "" 0 "" 8421504
+printf '\xbd\xd7\xb2\xc4\xde\xcc\xab\xd9\xc0\xde=C:\\gelmo-saver\\held\r\n\xbd\xd7\xb2\xc4\xde\x8a\xd4\x8a\x75= 5\r\n' \
+  >>"$app/ゲルモ.ini"  # ｽﾗｲﾄﾞﾌｫﾙﾀﾞ, ｽﾗｲﾄﾞ間隔
+check "display off, a folder: renderer window appears" start_saver /s
+# Right after the first change, with about 3 s of the next picture's time left.
+shown=$(colour_after "$(settled_colour)" 12)
+sheet_file() { stat -c %i "$handoff/Gelmo01.bmp" 2>/dev/null; }
+display 0; off=$(now)
+made_ready=$(sheet_file) while_off=""
+while elapsed_below "$off" "$(now)" 7; do while_off+=" $(sample)"; done
+made_ready+=" $(sheet_file)"
+on=$(now); display 1
+at_once=""
+while elapsed_below "$on" "$(now)" 1.5; do at_once+=" $(sample)"; done
+changed_from "$shown" 8 && next_at=$(awk -v a="$on" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }') || next_at=none
+end_saver "display off, a folder"
+only() { ! grep -qvx "$1" < <(tr ' ' '\n' <<<"${2# }"); }  # COLOUR SAMPLES: every sample the colour
+check "display off, a folder: no picture made ready while off (the sheet's hand-off file $made_ready)" \
+  test "${made_ready% *}" = "${made_ready#* }"
+check "... none shown ($shown throughout:$while_off)" only "$shown" "$while_off"
+check "... nothing changes the moment the display is on ($shown:$at_once)" only "$shown" "$at_once"
+check "... and the next picture comes in its time after that ($next_at s after)" test "$next_at" != none
+rm -rf "$app/held"
 
 rm -rf "$capture"
 finish

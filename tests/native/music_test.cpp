@@ -186,6 +186,72 @@ TEST_F(MusicTest, MciSongsOpenQuotedEachUnderItsOwnAliasAndAskToBeTold) {
                                                  "setaudio GelmoSong3 volume to 250", "close GelmoSong1", "close GelmoSong3"}));
 }
 
+// The display off: the disc's drive is closed where the disc stood, and
+// opened again to play on from there; where the position cannot be read,
+// the keep-playing check starts the disc as usual.
+TEST_F(MusicTest, CdSuspendedIsClosedAndPlaysOnFromWhereItStood) {
+  port.replies["status cdaudio position"] = {0, "04:01:30:12"};
+  music.CdSuspend();
+  music.CdResume();
+  port.replies["status cdaudio position"] = {266, ""};
+  music.CdSuspend();
+  music.CdResume();
+  EXPECT_EQ(port.sent, (std::vector<std::string>{
+                           "status cdaudio position", "stop cdaudio", "close cdaudio", "open cdaudio",
+                           "set cdaudio time format tmsf", "play cdaudio from 04:01:30:12",
+                           "status cdaudio position", "stop cdaudio", "close cdaudio", "open cdaudio",
+                           "set cdaudio time format tmsf"}));
+}
+
+// The display off: the song playing is closed where it stood and opened
+// again there, or only sought there while the play/pause key holds it; a
+// song started meanwhile waits closed and then plays from its start; one
+// whose file went meanwhile is left to be told as failed.
+TEST_F(MusicTest, MciSongsSuspendedAreClosedAndPlayOnWhereTheyStood) {
+  MciSongs songs(port);
+  const int first = songs.Open("C:\\a.mp3");
+  const int second = songs.Open("C:\\b.mp3");
+  ASSERT_TRUE(songs.Start(first));
+  port.replies["status GelmoSong1 position"] = {0, "61250"};
+  port.sent.clear();
+  songs.Suspend(true);
+  songs.SetVolume(0);  // only the song still open
+  EXPECT_EQ(songs.Suspend(false), 0);
+  songs.Pause(true);
+  songs.Suspend(true);
+  songs.Suspend(false);
+  songs.Pause(false);
+  const std::string openFirst = "open \"C:\\a.mp3\" type MPEGVideo alias GelmoSong1";
+  const std::string heldFirst[] = {"set GelmoSong1 time format milliseconds", "status GelmoSong1 position",
+                                   "close GelmoSong1"};
+  EXPECT_EQ(port.sent, (std::vector<std::string>{
+                           heldFirst[0], heldFirst[1], heldFirst[2], "setaudio GelmoSong2 volume to 0", openFirst,
+                           "set GelmoSong1 time format milliseconds", "play GelmoSong1 from 61250 notify (told)",
+                           "pause GelmoSong1", heldFirst[0], heldFirst[1], heldFirst[2], openFirst,
+                           "set GelmoSong1 time format milliseconds", "seek GelmoSong1 to 61250",
+                           "play GelmoSong1 notify (told)"}));
+
+  port.sent.clear();
+  songs.Suspend(true);
+  songs.Close(first);  // closed already
+  ASSERT_TRUE(songs.Start(second));
+  EXPECT_EQ(songs.Suspend(false), 0);
+  const int third = songs.Open("C:\\c.mp3");
+  ASSERT_TRUE(songs.Start(third));
+  songs.Suspend(true);
+  port.replies["open \"C:\\c.mp3\" type MPEGVideo alias GelmoSong3"] = {275, ""};
+  EXPECT_EQ(songs.Suspend(false), third);
+  EXPECT_EQ(songs.SongOfDevice(0), third) << "the failure is told of it";
+  songs.CloseAll();
+  EXPECT_EQ(port.sent, (std::vector<std::string>{
+                           heldFirst[0], heldFirst[1], heldFirst[2], "close GelmoSong2",
+                           "open \"C:\\b.mp3\" type MPEGVideo alias GelmoSong2",
+                           "set GelmoSong2 time format milliseconds", "play GelmoSong2 from 0 notify (told)",
+                           "open \"C:\\c.mp3\" type MPEGVideo alias GelmoSong3", "play GelmoSong3 notify (told)",
+                           "set GelmoSong3 time format milliseconds", "status GelmoSong3 position", "close GelmoSong3",
+                           "open \"C:\\c.mp3\" type MPEGVideo alias GelmoSong3", "close GelmoSong2"}));
+}
+
 TEST(MusicFiles, PlayersOfferWhatTheyNameOrAllWhenTheyDecideByContent) {
   EXPECT_EQ(PlayableExtensions({".MP3", ".wav", ".avi", ".3gp", "wma"}),
             (std::vector<std::string>{"mp3", "wav", "wma"}));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -180,6 +181,61 @@ TEST_F(MusicDevice, PausedSongsHoldTheirPlaceAndNextTrackStartsTheFollowingSong)
       });
     })) << "the following song did not play to its end";
     EXPECT_NE(first, second);
+  }
+}
+
+// The display off, on both players: the song is held with its device
+// closed and plays on from where it stood once the display is on again; a
+// song the play/pause key paused stays paused through it.
+TEST_F(MusicDevice, SuspendedSongsHoldTheirPlaceClosedAndKeyPausedOnesStayPaused) {
+  {  // Media Foundation: no word of the two-second song's end while held
+    Owner owner;
+    std::unique_ptr<music::SongPlayer> player = music::MakeSongPlayer(owner.window);
+    Playlist list(*player, 1);
+    list.Add(GELMO_TEST_MP3);
+    list.Play();
+    const int first = list.playing();
+    ASSERT_NE(first, 0);
+    PumpUntil(100, [] { return false; });
+    player->Suspend(true);
+    bool ended = false;
+    EXPECT_EQ(NextWord(*player, list, 3000, &ended), 0) << "the song went on while suspended";
+    player->Suspend(false);
+    EXPECT_EQ(NextWord(*player, list, 5000, &ended), first) << "it did not play on";
+    player->Pause(true);
+    player->Suspend(true);
+    player->Suspend(false);
+    EXPECT_EQ(NextWord(*player, list, 3000, &ended), 0) << "the display let a song paused by the key play";
+    player->Pause(false);
+    EXPECT_NE(NextWord(*player, list, 5000, &ended), 0) << "it did not play on after the key";
+  }
+  {  // the media control interface: closed, then playing on from its position
+    Owner owner;
+    WinMciPort told(owner.window);
+    MciSongs songs(told);
+    Playlist list(songs, 1);
+    list.Add(GELMO_TEST_MP3);
+    list.Play();
+    const auto status = [&](const char* what) {
+      std::string reply;
+      told.SendString("status GelmoSong" + std::to_string(list.playing()) + " " + what, &reply, 64);
+      return reply;
+    };
+    PumpUntil(600, [] { return false; });
+    songs.Suspend(true);
+    EXPECT_EQ(status("mode"), "") << "the device is still open";
+    PumpUntil(1500, [] { return false; });
+    songs.Suspend(false);
+    EXPECT_EQ(status("mode"), "playing");
+    const int at = std::atoi(status("position").c_str());  // milliseconds, as Suspend set them
+    EXPECT_GE(at, 300) << "it started again from its beginning";
+    EXPECT_LT(at, 1500);
+    songs.Pause(true);
+    songs.Suspend(true);
+    songs.Suspend(false);
+    EXPECT_NE(status("mode"), "playing") << "the display let a song paused by the key play";
+    songs.Pause(false);
+    EXPECT_EQ(status("mode"), "playing");
   }
 }
 
