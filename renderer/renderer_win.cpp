@@ -38,29 +38,8 @@ HGLRC g_hglrc = nullptr;
 LONGLONG g_counterStart = 0;
 LONGLONG g_counterFrequency = 1;
 unsigned char g_keyDown[256] = {};
-// Fill mode (the "/fill" switch): the window covers the virtual screen and
-// the scene is drawn into one viewport per monitor.  Empty in the default mode.
-std::vector<Viewport> g_monitorViewports;
 bool g_swapIntervalGranted = false;
-UINT g_nextPictureMessage = 0;  // registered kNextPictureMessage
-UINT g_pictureReadyMessage = 0;  // registered kPictureReadyMessage
-UINT g_clockChangedMessage = 0;  // registered kClockChangedMessage
-bool g_slideShow = false;       // the saver changes the sheet's picture: the keys steer it
-// The thread that reads the next picture and the clocks while the frame loop
-// runs (RendererMain's own, for its whole run).  Below normal priority: the
-// frame loop and the GL's threads go first, the reading takes what they leave.
-std::unique_ptr<WorkerThread> g_worker;
 
-// A change of a sheet's picture, from the saver's message to the end of the
-// fade.  The new bitmap is read and its mipmap chain made on the worker
-// thread; the frame loop then uploads a part of it each frame into the spare
-// texture (the one the changed sheet showed before the last change) and,
-// once it is all in, fades it in over kFadeSeconds.  A picture the saver has
-// made ready ahead is read and uploaded at once and held until its change
-// comes, which then only fades it in.  One change at a time: with a picture
-// per monitor, a monitor's message that comes during another's change waits
-// its turn, and a picture held ahead gives way to it.  The picture's caption
-// is read with it (the saver writes it first) and changes with it.
 struct NextPicture {
   ReadBitmap sheet;
   BmpImage caption;  // empty: none
@@ -79,10 +58,35 @@ struct PictureChange {
   std::optional<std::size_t> ready;  // a monitor whose picture was made ready during another change
   std::deque<std::size_t> waiting;   // monitors whose message came during this change, in turn
 };
-PictureChange g_change;
 
-bool ChangeInProgress() {
-  return g_change.reading.valid() || g_change.upload.Started() || g_change.fadeStart >= 0 || g_change.staged;
+// The renderer's run: what RendererMain sets up for its window and the
+// window procedure works with.  RendererMain owns it; the window reaches it
+// (GWLP_USERDATA, from the creation's parameter).
+struct RendererRun {
+  // Fill mode (the "/fill" switch): the window covers the virtual screen and
+  // the scene is drawn into one viewport per monitor.  Empty in the default mode.
+  std::vector<Viewport> monitorViewports;
+  UINT nextPictureMessage = 0;   // registered kNextPictureMessage
+  UINT pictureReadyMessage = 0;  // registered kPictureReadyMessage
+  UINT clockChangedMessage = 0;  // registered kClockChangedMessage
+  bool slideShow = false;        // the saver changes the sheet's picture: the keys steer it
+  // The thread that reads the next picture and the clocks while the frame
+  // loop runs (for the whole run).  Below normal priority: the frame loop and
+  // the GL's threads go first, the reading takes what they leave.
+  std::unique_ptr<WorkerThread> worker;
+  PictureChange change;
+  // The clocks: one per viewport in fill mode, one outside it.  The saver
+  // rewrites their bitmaps at each minute and says so; they are read on the
+  // worker thread, so that no frame waits for the files, and taken in by the
+  // frame loop.
+  std::future<std::vector<BmpImage>> clockReading;
+  bool clockAgain = false;  // a newer minute came during the reading
+};
+
+RendererRun* RunOf(HWND window) { return reinterpret_cast<RendererRun*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
+
+bool ChangeInProgress(const PictureChange& change) {
+  return change.reading.valid() || change.upload.Started() || change.fadeStart >= 0 || change.staged;
 }
 
 // A picture made ready ahead has its chain made in turns of 2 ms and rests of
@@ -91,13 +95,13 @@ bool ChangeInProgress() {
 // made at full speed.
 constexpr auto kChainWork = std::chrono::milliseconds(2), kChainRest = std::chrono::milliseconds(4);
 
-void ReadNextPicture(std::size_t monitor, bool held) {
+void ReadNextPicture(RendererRun& run, std::size_t monitor, bool held) {
   g_changingMonitor = monitor;
-  g_change.held = held;
-  g_change.wanted = std::make_shared<std::atomic<bool>>(!held);
-  g_change.reading = g_worker->Run([sheet = MonitorBitmapPath(HandOffPath(kSheetBitmapPath), monitor),
+  run.change.held = held;
+  run.change.wanted = std::make_shared<std::atomic<bool>>(!held);
+  run.change.reading = run.worker->Run([sheet = MonitorBitmapPath(HandOffPath(kSheetBitmapPath), monitor),
                                     caption = MonitorBitmapPath(HandOffPath(kCaptionBitmapPath), monitor),
-                                    wanted = g_change.wanted] {
+                                    wanted = run.change.wanted] {
     NextPicture next;
     next.caption = ReadOverlayBitmap(caption);
     PacedWork paced(kChainWork, kChainRest);
@@ -109,28 +113,28 @@ void ReadNextPicture(std::size_t monitor, bool held) {
 }
 
 // The saver's kNextPictureMessage: the monitor's sheet changes to its bitmap.
-void BeginPictureChange(std::size_t monitor) {
-  if (g_change.held && monitor == g_changingMonitor && g_change.ready != monitor) {  // the picture read ahead
-    g_change.held = false;
-    *g_change.wanted = true;
-    if (g_change.staged) g_change.staged = false, g_change.fadeStart = g_time;
+void BeginPictureChange(RendererRun& run, std::size_t monitor) {
+  if (run.change.held && monitor == g_changingMonitor && run.change.ready != monitor) {  // the picture read ahead
+    run.change.held = false;
+    *run.change.wanted = true;
+    if (run.change.staged) run.change.staged = false, run.change.fadeStart = g_time;
     return;
   }
-  if (g_change.ready == monitor) g_change.ready.reset();  // a newer bitmap than the one held: read at its turn
-  if (ChangeInProgress() || !g_change.waiting.empty()) {
-    if (std::find(g_change.waiting.begin(), g_change.waiting.end(), monitor) == g_change.waiting.end())
-      g_change.waiting.push_back(monitor);
+  if (run.change.ready == monitor) run.change.ready.reset();  // a newer bitmap than the one held: read at its turn
+  if (ChangeInProgress(run.change) || !run.change.waiting.empty()) {
+    if (std::find(run.change.waiting.begin(), run.change.waiting.end(), monitor) == run.change.waiting.end())
+      run.change.waiting.push_back(monitor);
     return;
   }
-  ReadNextPicture(monitor, false);
+  ReadNextPicture(run, monitor, false);
 }
 
 // One frame's step of a change in progress, before the frame is drawn.
-void AdvancePictureChange() {
+void AdvancePictureChange(RendererRun& run) {
   bool read = false;
-  if (g_change.reading.valid() &&
-      g_change.reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-    NextPicture next = g_change.reading.get();
+  if (run.change.reading.valid() &&
+      run.change.reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    NextPicture next = run.change.reading.get();
     if (next.sheet.ok && !next.sheet.levels.empty()) {
       // The spare texture is used again, and where the new picture has its
       // size, its memory too.  The bitmap's own size gives the sheet its
@@ -142,24 +146,24 @@ void AdvancePictureChange() {
       // The caption goes up in this frame, the picture from the next one on,
       // so that no frame takes both.
       g_overlays.nextCaption.Upload(next.caption);
-      g_change.upload.Start(std::move(next.sheet.levels));
+      run.change.upload.Start(std::move(next.sheet.levels));
       read = true;
     } else {
-      g_change.held = false;  // unreadable: its change reads it again
+      run.change.held = false;  // unreadable: its change reads it again
     }
   }
-  if (g_change.upload.Started() && !read) {
+  if (run.change.upload.Started() && !read) {
     g_nextSheetTexture.Bind();
-    if (g_change.upload.UploadSome(PictureChange::kPixelsPerFrame)) {
-      g_change.upload.Clear();
-      if (g_change.held)
-        g_change.staged = true;
+    if (run.change.upload.UploadSome(PictureChange::kPixelsPerFrame)) {
+      run.change.upload.Clear();
+      if (run.change.held)
+        run.change.staged = true;
       else
-        g_change.fadeStart = g_time;
+        run.change.fadeStart = g_time;
     }
   }
-  if (g_change.fadeStart >= 0) {
-    g_sheetFade = static_cast<float>((g_time - g_change.fadeStart) / PictureChange::kFadeSeconds);
+  if (run.change.fadeStart >= 0) {
+    g_sheetFade = static_cast<float>((g_time - run.change.fadeStart) / PictureChange::kFadeSeconds);
     if (g_sheetFade >= 1.0f) {  // the new picture is the monitor's now
       // The captions of the viewports it faded in on stay in their new
       // corners (counted before the swap, which may give the monitor a
@@ -174,38 +178,31 @@ void AdvancePictureChange() {
       if (g_changingMonitor < g_overlays.captions.size())
         g_overlays.captions[g_changingMonitor].Swap(g_overlays.nextCaption);
       g_sheetFade = 0.0f;
-      g_change.fadeStart = -1;
+      run.change.fadeStart = -1;
     }
   }
   // A picture held ahead that something newer has overtaken is let go.
-  if (g_change.staged && (g_change.ready || !g_change.waiting.empty())) g_change.staged = g_change.held = false;
-  if (ChangeInProgress()) return;
-  if (!g_change.waiting.empty()) {
-    const std::size_t monitor = g_change.waiting.front();
-    g_change.waiting.pop_front();
-    ReadNextPicture(monitor, false);
-  } else if (g_change.ready) {
-    ReadNextPicture(*g_change.ready, true);
-    g_change.ready.reset();
+  if (run.change.staged && (run.change.ready || !run.change.waiting.empty())) run.change.staged = run.change.held = false;
+  if (ChangeInProgress(run.change)) return;
+  if (!run.change.waiting.empty()) {
+    const std::size_t monitor = run.change.waiting.front();
+    run.change.waiting.pop_front();
+    ReadNextPicture(run, monitor, false);
+  } else if (run.change.ready) {
+    ReadNextPicture(run, *run.change.ready, true);
+    run.change.ready.reset();
   }
 }
 
-// The clocks: one per viewport in fill mode, one outside it.  The saver
-// rewrites their bitmaps at each minute and says so; they are read on the
-// worker thread, so that no frame waits for the files, and taken in
-// by the frame loop.
-std::future<std::vector<BmpImage>> g_clockReading;
-bool g_clockAgain = false;  // a newer minute came during the reading
-
-void ReadClocks() {
-  if (g_clockReading.valid()) {
-    g_clockAgain = true;
+void ReadClocks(RendererRun& run) {
+  if (run.clockReading.valid()) {
+    run.clockAgain = true;
     return;
   }
   std::vector<std::string> paths;
-  for (std::size_t i = 0; i < std::max<std::size_t>(1, g_monitorViewports.size()); ++i)
+  for (std::size_t i = 0; i < std::max<std::size_t>(1, run.monitorViewports.size()); ++i)
     paths.push_back(MonitorBitmapPath(HandOffPath(kClockBitmapPath), i));
-  g_clockReading = g_worker->Run([paths = std::move(paths)] {
+  run.clockReading = run.worker->Run([paths = std::move(paths)] {
     std::vector<BmpImage> clocks;
     for (const std::string& path : paths) clocks.push_back(ReadOverlayBitmap(path));
     return clocks;
@@ -215,16 +212,16 @@ void ReadClocks() {
 // One frame's step: the clocks read, if they are, go up in it.  Not while a
 // picture goes up a part a frame: the clocks wait those few frames, so that
 // no frame takes both.
-void AdvanceClocks() {
-  if (!g_clockReading.valid() || g_change.upload.Started() ||
-      g_clockReading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+void AdvanceClocks(RendererRun& run) {
+  if (!run.clockReading.valid() || run.change.upload.Started() ||
+      run.clockReading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
     return;
-  const std::vector<BmpImage> clocks = g_clockReading.get();
+  const std::vector<BmpImage> clocks = run.clockReading.get();
   g_overlays.clocks.resize(clocks.size());
   for (std::size_t i = 0; i < clocks.size(); ++i) g_overlays.clocks[i].Upload(clocks[i]);
-  if (g_clockAgain) {
-    g_clockAgain = false;
-    ReadClocks();
+  if (run.clockAgain) {
+    run.clockAgain = false;
+    ReadClocks(run);
   }
 }
 
@@ -270,18 +267,18 @@ int DisplayHertz() {
 // others.  The pictures' keys steer only a show of a folder's pictures
 // (Enter also a picture file's, which the saver tells apart); the media keys
 // steer the music whatever shows.
-std::optional<ShowKey> ShowKeyOfKey(WPARAM key) {
+std::optional<ShowKey> ShowKeyOfKey(WPARAM key, bool slideShow) {
   switch (key) {
     case VK_RIGHT:
     case VK_NEXT:
-      return g_slideShow ? std::optional(ShowKey::kNext) : std::nullopt;
+      return slideShow ? std::optional(ShowKey::kNext) : std::nullopt;
     case VK_LEFT:
     case VK_PRIOR:
-      return g_slideShow ? std::optional(ShowKey::kPrevious) : std::nullopt;
+      return slideShow ? std::optional(ShowKey::kPrevious) : std::nullopt;
     case VK_SPACE:
-      return g_slideShow ? std::optional(ShowKey::kPause) : std::nullopt;
+      return slideShow ? std::optional(ShowKey::kPause) : std::nullopt;
     case VK_DELETE:
-      return g_slideShow ? std::optional(ShowKey::kHide) : std::nullopt;
+      return slideShow ? std::optional(ShowKey::kHide) : std::nullopt;
     case VK_RETURN:
       return ShowKey::kOpen;
     default:
@@ -320,7 +317,7 @@ void TellSaver(ShowKey key) {
   if (SendMessageTimeoutW(saver, message, WPARAM(key), 0, SMTO_ABORTIFHUNG, 5000, &opened) && opened == 1) EndRun();
 }
 
-void Repaint(HWND window) {
+void Repaint(RendererRun& run, HWND window) {
   // Lowers the cursor's display count at every repaint, so it stays hidden.
   ShowCursor(FALSE);
   // Before the loop starts the paint is left pending (not validated).
@@ -332,12 +329,12 @@ void Repaint(HWND window) {
     EndRun();
     return;
   }
-  AdvancePictureChange();
-  AdvanceClocks();
-  if (g_monitorViewports.empty())
+  AdvancePictureChange(run);
+  AdvanceClocks(run);
+  if (run.monitorViewports.empty())
     DrawScene();
   else
-    DrawSceneInViewports(g_monitorViewports);
+    DrawSceneInViewports(run.monitorViewports);
   SwapBuffers(g_hdc);
   ValidateRect(window, nullptr);
 }
@@ -385,6 +382,14 @@ void SetupPixelFormat(HDC hdc) {
 }
 
 LRESULT CALLBACK RendererWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The run comes with the window's creation; the few messages before it
+  // (and any after the run) are the system's.
+  if (message == WM_NCCREATE)
+    SetWindowLongPtrA(window, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams));
+  RendererRun* const found = RunOf(window);
+  if (!found) return DefWindowProcA(window, message, wParam, lParam);
+  RendererRun& run = *found;
   switch (message) {
     case WM_CREATE:
       g_hdc = GetDC(window);
@@ -404,7 +409,7 @@ LRESULT CALLBACK RendererWndProc(HWND window, UINT message, WPARAM wParam, LPARA
       ResizeViewport(g_clientWidth, g_clientHeight);
       return 0;
     case WM_PAINT:
-      Repaint(window);
+      Repaint(run, window);
       return 0;
     case WM_KEYDOWN:
       g_keyDown[wParam & 0xFF] = 1;
@@ -418,7 +423,7 @@ LRESULT CALLBACK RendererWndProc(HWND window, UINT message, WPARAM wParam, LPARA
       // A key held down steers once.  Every other key goes on to the system:
       // a media key comes back as WM_APPCOMMAND, the volume keys reach the
       // system's volume.
-      if (const std::optional<ShowKey> key = ShowKeyOfKey(wParam)) {
+      if (const std::optional<ShowKey> key = ShowKeyOfKey(wParam, run.slideShow)) {
         if (!(lParam & (1 << 30))) TellSaver(*key);
         return 0;
       }
@@ -433,19 +438,19 @@ LRESULT CALLBACK RendererWndProc(HWND window, UINT message, WPARAM wParam, LPARA
       g_keyDown[wParam & 0xFF] = 0;
       return 0;
     default:
-      if (message == g_clockChangedMessage && message != 0) {
-        ReadClocks();
+      if (message == run.clockChangedMessage && message != 0) {
+        ReadClocks(run);
         return 0;
       }
-      if ((message == g_nextPictureMessage || message == g_pictureReadyMessage) && message != 0) {
+      if ((message == run.nextPictureMessage || message == run.pictureReadyMessage) && message != 0) {
         // With a picture per monitor the message names the monitor; else
         // any message is of the one sheet picture.
         const std::size_t monitor = g_monitorSheetTextures.empty() ? 0 : wParam;
         if (monitor > g_monitorSheetTextures.size()) return 0;
-        if (message == g_nextPictureMessage)
-          BeginPictureChange(monitor);
+        if (message == run.nextPictureMessage)
+          BeginPictureChange(run, monitor);
         else
-          g_change.ready = monitor;  // read at the next frame
+          run.change.ready = monitor;  // read at the next frame
         return 0;
       }
       return DefWindowProcA(window, message, wParam, lParam);
@@ -454,6 +459,7 @@ LRESULT CALLBACK RendererWndProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 int RendererMain(HINSTANCE instance) {
   g_running = 0;
+  RendererRun run;
   // Fill mode draws at the monitors' own pixels, so it declares that before
   // its first window; the default window stays as the system scales it.
   const std::string arguments = forms::CommandLineArguments();
@@ -471,9 +477,9 @@ int RendererMain(HINSTANCE instance) {
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.lpszClassName = kRendererClassName;
   if (!RegisterClassA(&windowClass)) return 0;
-  g_nextPictureMessage = RegisterWindowMessageA(kNextPictureMessage);
-  g_pictureReadyMessage = RegisterWindowMessageA(kPictureReadyMessage);
-  g_clockChangedMessage = RegisterWindowMessageA(kClockChangedMessage);
+  run.nextPictureMessage = RegisterWindowMessageA(kNextPictureMessage);
+  run.pictureReadyMessage = RegisterWindowMessageA(kPictureReadyMessage);
+  run.clockChangedMessage = RegisterWindowMessageA(kClockChangedMessage);
   g_keepProportions = HasSwitchWord(arguments, kKeepProportionsSwitch);
   g_overlays.captionsShown = HasSwitchWord(arguments, kCaptionSwitch);
   g_overlays.clockShown = HasSwitchWord(arguments, kClockSwitch);
@@ -484,12 +490,12 @@ int RendererMain(HINSTANCE instance) {
   const ScreenRect screen = fill ? VirtualScreen() : ScreenRect{int(CW_USEDEFAULT), int(CW_USEDEFAULT), kRendererWindowWidth, kRendererWindowHeight};
   HWND window = CreateWindowExA(fill ? WS_EX_TOPMOST : 0, kRendererClassName, kRendererClassName, style,
                                 screen.left, screen.top, screen.width, screen.height, nullptr, nullptr,
-                                instance, nullptr);
+                                instance, &run);
   if (!window) return 0;
-  if (fill) g_monitorViewports = ViewportsFor(window);
-  g_overlays.captionChanges.assign(std::max<std::size_t>(1, g_monitorViewports.size()), 0);
-  g_worker = std::make_unique<WorkerThread>([] { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL); });
-  ReadClocks();
+  if (fill) run.monitorViewports = ViewportsFor(window);
+  g_overlays.captionChanges.assign(std::max<std::size_t>(1, run.monitorViewports.size()), 0);
+  run.worker = std::make_unique<WorkerThread>([] { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL); });
+  ReadClocks(run);
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
 
@@ -500,14 +506,14 @@ int RendererMain(HINSTANCE instance) {
   g_counterStart = value.QuadPart;
 
   if (!InitScene()) return 0;
-  if (HasSwitchWord(arguments, kPicturePerMonitorSwitch)) LoadMonitorSheets(g_monitorViewports.size());
-  if (g_clockReading.valid()) g_clockReading.wait();  // read meanwhile: the clocks show from the first frame
-  AdvanceClocks();
+  if (HasSwitchWord(arguments, kPicturePerMonitorSwitch)) LoadMonitorSheets(run.monitorViewports.size());
+  if (run.clockReading.valid()) run.clockReading.wait();  // read meanwhile: the clocks show from the first frame
+  AdvanceClocks(run);
   // The saver may let go of what it handed over (a capture of the desktop).
   if (HWND saver = FindWindowW(nullptr, forms::Wide(kSaverCaption).c_str()))
     PostMessageW(saver, RegisterWindowMessageW(forms::Wide(kPicturesReadMessage).c_str()), 0, 0);
-  g_slideShow = HasSwitchWord(arguments, kSlideShowSwitch);
-  if (g_slideShow) {
+  run.slideShow = HasSwitchWord(arguments, kSlideShowSwitch);
+  if (run.slideShow) {
     // The first change's texture memory, made now and not in a frame of it.
     g_nextSheetTexture.Create(kSheetBitmapPath);
     AllocateLevelsLike(g_sheetTexture, g_nextSheetTexture);
@@ -540,7 +546,8 @@ int RendererMain(HINSTANCE instance) {
   timeEndPeriod(1);
   g_running = 0;
   ShutdownScene();
-  g_worker.reset();  // after what it was given
+  run.worker.reset();  // after what it was given
+  SetWindowLongPtrA(window, GWLP_USERDATA, 0);  // the run ends here; the window stays until the process does
   return static_cast<int>(msg.wParam);
 }
 
