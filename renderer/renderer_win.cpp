@@ -1,6 +1,7 @@
 #include "renderer/renderer_win.h"
 
 #include <mmsystem.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,8 +19,10 @@
 
 #include "renderer/frame_pacer.h"
 #include "renderer/gl.h"
+#include "renderer/power_win.h"
 #include "renderer/scene.h"
 #include "renderer/scene_context_win.h"
+#include "renderer/show_contract.h"
 #include "renderer/screen_layout.h"
 #include "renderer/screen_layout_win.h"
 #include "renderer/staged_texture.h"
@@ -81,6 +84,34 @@ struct RendererRun {
   // frame loop.
   std::future<std::vector<BmpImage>> clockReading;
   bool clockAgain = false;  // a newer minute came during the reading
+
+  // The show as a screen saver's (the "/saver" switch): it ends with the
+  // saver's process, when its window loses activation once it has had it,
+  // and, with "/endoninput", on the mouse and on keys the show gives no
+  // meaning.  Without the switch only Escape ends it.
+  bool asSaver = false;
+  HANDLE saverProcess = nullptr;  // SYNCHRONIZE: signalled once the saver is gone
+  bool endOnInput = false;
+  bool wasActive = false;
+  std::optional<POINT> pointerAtStart;  // before the window, in screen pixels
+  int pointerDpi = 96;                  // of the monitor under it
+  std::optional<ButtonWatch> buttons;
+  bool endWanted = false;  // asked for before the frame loop began
+
+  // What the system says of the display's power and of saving energy, and
+  // the frames it allows: none with the display off, fewer while it is
+  // dimmed or energy is saved.  The animation's clock stands still while the
+  // display is off.
+  std::optional<PowerWatch> power;
+  LONGLONG displayOffSince = 0;  // the counter when the loop saw the display go off; 0 while on
+
+  RendererRun() = default;
+  RendererRun(const RendererRun&) = delete;
+  RendererRun& operator=(const RendererRun&) = delete;
+  ~RendererRun() {
+    if (saverProcess) CloseHandle(saverProcess);
+  }
+  bool DisplayOff() const { return power && power->state().display() == DisplayPower::kOff; }
 };
 
 RendererRun* RunOf(HWND window) { return reinterpret_cast<RendererRun*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
@@ -250,40 +281,19 @@ void ReleaseContext() {
   wglDeleteContext(g_hglrc);
 }
 
-double SecondsSinceStart() {
+LONGLONG Counter() {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
-  return SecondsBetween(g_counterStart, now.QuadPart, g_counterFrequency);
+  return now.QuadPart;
 }
+
+double SecondsSinceStart() { return SecondsBetween(g_counterStart, Counter(), g_counterFrequency); }
 
 // The refresh rate of the display the window opens on (the primary).
 int DisplayHertz() {
   DEVMODEA mode = {};
   mode.dmSize = sizeof mode;
   return EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode) ? int(mode.dmDisplayFrequency) : 0;
-}
-
-// The key that steers the show, for a key of the keyboard; nothing for the
-// others.  The pictures' keys steer only a show of a folder's pictures
-// (Enter also a picture file's, which the saver tells apart); the media keys
-// steer the music whatever shows.
-std::optional<ShowKey> ShowKeyOfKey(WPARAM key, bool slideShow) {
-  switch (key) {
-    case VK_RIGHT:
-    case VK_NEXT:
-      return slideShow ? std::optional(ShowKey::kNext) : std::nullopt;
-    case VK_LEFT:
-    case VK_PRIOR:
-      return slideShow ? std::optional(ShowKey::kPrevious) : std::nullopt;
-    case VK_SPACE:
-      return slideShow ? std::optional(ShowKey::kPause) : std::nullopt;
-    case VK_DELETE:
-      return slideShow ? std::optional(ShowKey::kHide) : std::nullopt;
-    case VK_RETURN:
-      return ShowKey::kOpen;
-    default:
-      return std::nullopt;
-  }
 }
 
 std::optional<ShowKey> ShowKeyOfCommand(int command) {
@@ -301,10 +311,20 @@ std::optional<ShowKey> ShowKeyOfCommand(int command) {
 
 void EndRun();
 
+// The run's end, asked for by input, the saver's end or a lost activation:
+// at once once the loop runs, at its start when asked for before.
+void EndShow(RendererRun& run) {
+  if (g_running)
+    EndRun();
+  else
+    run.endWanted = true;
+}
+
 // The saver owns the show and the music: it is told of the key.  For Enter
 // it answers whether it opened the picture's folder; then the show ends, and
-// the folder's window may come to the front.
-void TellSaver(ShowKey key) {
+// the folder's window may come to the front.  Where it opened none, the show
+// goes on, unless input ends it: then Enter ends it as any key would.
+void TellSaver(RendererRun& run, ShowKey key) {
   HWND saver = FindWindowW(nullptr, forms::Wide(kSaverCaption).c_str());
   if (!saver) return;
   const UINT message = RegisterWindowMessageW(forms::Wide(kShowKeyMessage).c_str());
@@ -314,7 +334,69 @@ void TellSaver(ShowKey key) {
   }
   AllowSetForegroundWindow(ASFW_ANY);
   DWORD_PTR opened = 0;
-  if (SendMessageTimeoutW(saver, message, WPARAM(key), 0, SMTO_ABORTIFHUNG, 5000, &opened) && opened == 1) EndRun();
+  const bool sent = SendMessageTimeoutW(saver, message, WPARAM(key), 0, SMTO_ABORTIFHUNG, 5000, &opened) != 0;
+  if ((sent && opened == 1) || run.endOnInput) EndShow(run);
+}
+
+// The dots per inch of the monitor at `point` (Windows 8.1 and later), else
+// of the window (Windows 10), else of the screen: what the pointer's slack
+// is scaled by.  Each in the process's own pixels, as GetCursorPos gives
+// them.  The newer calls are looked up, so that the program still starts
+// where they are missing.
+int DpiAt(POINT point, HWND window) {
+  using MonitorDpi = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  using WindowDpi = UINT(WINAPI*)(HWND);
+  if (HMODULE shcore = LoadLibraryW(L"shcore.dll")) {
+    UINT x = 0, y = 0;
+    const FARPROC found = GetProcAddress(shcore, "GetDpiForMonitor");
+    const bool got = found && SUCCEEDED(reinterpret_cast<MonitorDpi>(reinterpret_cast<void (*)()>(found))(
+                                  MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), 0 /* MDT_EFFECTIVE_DPI */, &x, &y));
+    FreeLibrary(shcore);
+    if (got && x > 0) return int(x);
+  }
+  if (HMODULE user32 = GetModuleHandleW(L"user32.dll"))
+    if (const FARPROC found = GetProcAddress(user32, "GetDpiForWindow"))
+      if (const UINT dpi = reinterpret_cast<WindowDpi>(reinterpret_cast<void (*)()>(found))(window)) return int(dpi);
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+// The mouse's buttons down now, one bit each (left, right, middle, the two
+// side buttons), wherever the pointer is.
+unsigned MouseButtonsDown() {
+  unsigned down = 0, bit = 1;
+  for (int button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1, VK_XBUTTON2}) {
+    if (GetAsyncKeyState(button) & 0x8000) down |= bit;
+    bit <<= 1;
+  }
+  return down;
+}
+
+// Whether the pointer, now at `at` (screen pixels), has gone further than
+// its slack from where it stood as the show began.  Where that could not be
+// read then, the first position read stands for it.
+bool PointerMovedAway(RendererRun& run, POINT at) {
+  if (!run.pointerAtStart) {
+    run.pointerAtStart = at;
+    return false;
+  }
+  return gelmo::PointerMovedAway(run.pointerAtStart->x, run.pointerAtStart->y, at.x, at.y, run.pointerDpi);
+}
+
+// What ends the show without a message to its window, looked at each frame
+// (and at each turn while the display is off): the saver's process gone,
+// and with input ending it, the pointer moved away or a mouse button pressed
+// anywhere, so that a renderer whose window has not the input, or whose
+// window the pointer is not over, still ends.
+bool ShowEndsNow(RendererRun& run) {
+  if (run.endWanted) return true;
+  if (run.saverProcess && WaitForSingleObject(run.saverProcess, 0) == WAIT_OBJECT_0) return true;
+  if (!run.endOnInput) return false;
+  POINT pointer;
+  if (GetCursorPos(&pointer) && PointerMovedAway(run, pointer)) return true;
+  return run.buttons && run.buttons->PressedSinceStart(MouseButtonsDown());
 }
 
 void Repaint(RendererRun& run, HWND window) {
@@ -323,12 +405,16 @@ void Repaint(RendererRun& run, HWND window) {
   // Before the loop starts the paint is left pending (not validated).
   if (!g_running) return;
 
-  g_time = SecondsSinceStart();
-
   if (g_keyDown[VK_ESCAPE]) {
     EndRun();
     return;
   }
+  // With the display off nothing is drawn, and the clock stands still.
+  if (run.DisplayOff()) {
+    ValidateRect(window, nullptr);
+    return;
+  }
+  g_time = SecondsSinceStart();
   AdvancePictureChange(run);
   AdvanceClocks(run);
   if (run.monitorViewports.empty())
@@ -412,28 +498,80 @@ LRESULT CALLBACK RendererWndProc(HWND window, UINT message, WPARAM wParam, LPARA
       Repaint(run, window);
       return 0;
     case WM_KEYDOWN:
-      g_keyDown[wParam & 0xFF] = 1;
-      // I shows or hides the captions, C the clock: the renderer's own keys,
-      // told to no one, and a key held down toggles once.
-      if (wParam == 'I' || wParam == 'C') {
-        bool& shown = wParam == 'I' ? g_overlays.captionsShown : g_overlays.clockShown;
-        if (!(lParam & (1 << 30))) shown = !shown;
-        return 0;
+    case WM_SYSKEYDOWN: {
+      const unsigned key = unsigned(wParam);
+      const bool repeat = (lParam & (1 << 30)) != 0;
+      if (message == WM_KEYDOWN) g_keyDown[key & 0xFF] = 1;
+      switch (RoleOfKey(key, run.slideShow)) {
+        case KeyRole::kOwn:
+          // I shows or hides the captions, C the clock: the renderer's own
+          // keys, told to no one, and a key held down toggles once.
+          if (message != WM_KEYDOWN) break;
+          if (!repeat) {
+            bool& shown = key == 'I' ? g_overlays.captionsShown : g_overlays.clockShown;
+            shown = !shown;
+          }
+          return 0;
+        case KeyRole::kSteer:
+          // A key held down steers once.
+          if (message != WM_KEYDOWN) break;
+          if (!repeat) TellSaver(run, *ShowKeyOf(key, run.slideShow));
+          return 0;
+        case KeyRole::kOther:
+          if (!run.endOnInput) break;
+          EndShow(run);
+          return 0;
+        case KeyRole::kEscape:  // seen at the repaint
+        case KeyRole::kSystem:  // a media key comes back as WM_APPCOMMAND, the volume keys reach the system's volume
+          break;
       }
-      // A key held down steers once.  Every other key goes on to the system:
-      // a media key comes back as WM_APPCOMMAND, the volume keys reach the
-      // system's volume.
-      if (const std::optional<ShowKey> key = ShowKeyOfKey(wParam, run.slideShow)) {
-        if (!(lParam & (1 << 30))) TellSaver(*key);
-        return 0;
-      }
+      // Every other key goes on to the system.
       return DefWindowProcA(window, message, wParam, lParam);
+    }
     case WM_APPCOMMAND:
       if (const std::optional<ShowKey> key = ShowKeyOfCommand(GET_APPCOMMAND_LPARAM(lParam))) {
-        TellSaver(*key);
+        TellSaver(run, *key);
         return TRUE;
       }
       return DefWindowProcA(window, message, wParam, lParam);
+    case WM_MOUSEMOVE:
+      // Windows also sends one when the window appears under a resting
+      // pointer: only a move away from where it stood counts.
+      if (run.endOnInput) {
+        POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(window, &at);
+        if (PointerMovedAway(run, at)) EndShow(run);
+      }
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+      if (!run.endOnInput) return DefWindowProcA(window, message, wParam, lParam);
+      EndShow(run);
+      return message == WM_XBUTTONDOWN ? TRUE : 0;
+    case WM_ACTIVATEAPP:
+    case WM_ACTIVATE:
+      // The show ends when its window loses activation (the lock, the
+      // secure attention keys, another program in front), once it has had
+      // it: a start that never got the foreground ends on the mouse instead.
+      if (run.asSaver) {
+        const bool active = message == WM_ACTIVATEAPP ? wParam != FALSE : LOWORD(wParam) != WA_INACTIVE;
+        if (active)
+          run.wasActive = true;
+        else if (run.wasActive)
+          EndShow(run);
+      }
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_SYSCOMMAND:
+      // The system asks a running screen saver's window to start the screen
+      // saver again: it is running.
+      if (run.asSaver && (wParam & 0xFFF0) == SC_SCREENSAVE) return 0;
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_POWERBROADCAST:
+      // The frame loop takes the new state at its next turn.
+      if (run.power) run.power->OnPowerBroadcast(wParam, lParam);
+      return TRUE;
     case WM_KEYUP:
       g_keyDown[wParam & 0xFF] = 0;
       return 0;
@@ -465,6 +603,21 @@ int RendererMain(HINSTANCE instance) {
   const std::string arguments = forms::CommandLineArguments();
   const bool fill = HasSwitchWord(arguments, kFillScreenSwitch);
   if (fill) forms::DeclareDpiAware();
+  run.slideShow = HasSwitchWord(arguments, kSlideShowSwitch);
+  run.asSaver = HasSwitchWord(arguments, kSaverProcessSwitch);
+  if (run.asSaver) {
+    // The saver that started the show: one whose process cannot be opened
+    // has ended already, and its show with it.
+    const std::optional<std::uint32_t> saver = SwitchNumber(arguments, kSaverProcessSwitch);
+    run.saverProcess = saver ? OpenProcess(SYNCHRONIZE, FALSE, *saver) : nullptr;
+    if (!run.saverProcess) return 0;
+    run.endOnInput = HasSwitchWord(arguments, kEndOnInputSwitch);
+    // Where the pointer stands and which buttons are down before the window
+    // appears: what input is measured from.
+    POINT pointer;
+    if (GetCursorPos(&pointer)) run.pointerAtStart = pointer;
+    run.buttons.emplace(MouseButtonsDown());
+  }
   // The folder's name may hold letters no code page has: it is read from the
   // wide command line.  The pictures are read while the window is made.
   g_handOffFolder = SwitchValue(forms::CommandLineArgumentsUtf8(), kHandOffSwitch).value_or("");
@@ -492,12 +645,20 @@ int RendererMain(HINSTANCE instance) {
                                 screen.left, screen.top, screen.width, screen.height, nullptr, nullptr,
                                 instance, &run);
   if (!window) return 0;
+  run.pointerDpi = DpiAt(run.pointerAtStart.value_or(POINT{0, 0}), window);
+  run.power.emplace(window);
   if (fill) run.monitorViewports = ViewportsFor(window);
   g_overlays.captionChanges.assign(std::max<std::size_t>(1, run.monitorViewports.size()), 0);
   run.worker = std::make_unique<WorkerThread>([] { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL); });
   ReadClocks(run);
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
+  // The saver hands on its right to the foreground: the show takes it and
+  // the keyboard's input, so that the keys reach it.
+  if (run.asSaver) {
+    SetForegroundWindow(window);
+    SetFocus(window);
+  }
 
   LARGE_INTEGER value;
   QueryPerformanceFrequency(&value);
@@ -512,7 +673,6 @@ int RendererMain(HINSTANCE instance) {
   // The saver may let go of what it handed over (a capture of the desktop).
   if (HWND saver = FindWindowW(nullptr, forms::Wide(kSaverCaption).c_str()))
     PostMessageW(saver, RegisterWindowMessageW(forms::Wide(kPicturesReadMessage).c_str()), 0, 0);
-  run.slideShow = HasSwitchWord(arguments, kSlideShowSwitch);
   if (run.slideShow) {
     // The first change's texture memory, made now and not in a frame of it.
     g_nextSheetTexture.Create(kSheetBitmapPath);
@@ -526,8 +686,13 @@ int RendererMain(HINSTANCE instance) {
   // to the display's rate even where the driver does not pace them (vertical
   // sync forced off, remote sessions); between them the loop sleeps until the
   // next frame or the next message, so keys stay immediate.  Motion depends
-  // on g_time only.
-  FramePacer pacer(FrameIntervalFor(DisplayHertz()));
+  // on g_time only.  The display's power sets the frames' grid: the
+  // display's own rate, fewer while it is dimmed or energy is saved, none
+  // while it is off, when the loop sleeps until a message comes (the display
+  // on again among them) or the saver's process ends.
+  const double displayInterval = FrameIntervalFor(DisplayHertz());
+  FramePacer pacer(displayInterval);
+  const DWORD handles = run.saverProcess ? 1 : 0;
   timeBeginPeriod(1);  // waits to the millisecond, not the system's 15.6 ms tick
   MSG msg = {};
   PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
@@ -537,11 +702,32 @@ int RendererMain(HINSTANCE instance) {
       DispatchMessageA(&msg);
       continue;
     }
+    const std::optional<double> interval = run.power->state().FrameInterval(displayInterval);
+    if (!interval) {
+      if (run.displayOffSince == 0) run.displayOffSince = Counter();
+      if (ShowEndsNow(run) || g_keyDown[VK_ESCAPE]) {
+        EndRun();
+        continue;
+      }
+      MsgWaitForMultipleObjects(handles, &run.saverProcess, FALSE, INFINITE, QS_ALLINPUT);
+      continue;
+    }
+    if (run.displayOffSince != 0) {
+      // On again: the animation goes on from where it stood, at once (the
+      // time spent off taken out of its clock).
+      g_counterStart += Counter() - run.displayOffSince;
+      run.displayOffSince = 0;
+      pacer.Reset(*interval);
+    } else if (*interval != pacer.interval()) {
+      pacer.Reset(*interval);
+    }
     const double now = SecondsSinceStart();
-    if (pacer.Due(now))
-      InvalidateRect(window, nullptr, FALSE);
+    if (!pacer.Due(now))
+      MsgWaitForMultipleObjects(handles, &run.saverProcess, FALSE, pacer.WaitMilliseconds(now), QS_ALLINPUT);
+    else if (ShowEndsNow(run))
+      EndRun();
     else
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, pacer.WaitMilliseconds(now), QS_ALLINPUT);
+      InvalidateRect(window, nullptr, FALSE);
   }
   timeEndPeriod(1);
   g_running = 0;
