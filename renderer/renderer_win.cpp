@@ -598,8 +598,9 @@ LRESULT CALLBACK RendererWndProc(HWND window, UINT message, WPARAM wParam, LPARA
 int RendererMain(HINSTANCE instance) {
   g_running = 0;
   RendererRun run;
-  // Fill mode draws at the monitors' own pixels, so it declares that before
-  // its first window; the default window stays as the system scales it.
+  // Fill mode draws at the monitors' own pixels: the manifest declares it
+  // (per monitor), and fill mode declares it again before its first window
+  // where the system does not read that.
   const std::string arguments = forms::CommandLineArguments();
   const bool fill = HasSwitchWord(arguments, kFillScreenSwitch);
   if (fill) forms::DeclareDpiAware();
