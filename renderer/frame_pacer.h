@@ -13,6 +13,10 @@ class FramePacer {
   bool Due(double now);
   // Milliseconds from `now` to the next frame, at least 1.
   unsigned WaitMilliseconds(double now) const;
+  // A new grid of `interval` (the display dimmed, energy saved, the display
+  // on again): the next call of Due is a frame.
+  void Reset(double interval) { interval_ = interval, next_ = -1.0; }
+  double interval() const { return interval_; }
 
  private:
   double interval_;

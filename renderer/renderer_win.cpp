@@ -1,6 +1,7 @@
 #include "renderer/renderer_win.h"
 
 #include <mmsystem.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,8 +19,10 @@
 
 #include "renderer/frame_pacer.h"
 #include "renderer/gl.h"
+#include "renderer/power_win.h"
 #include "renderer/scene.h"
 #include "renderer/scene_context_win.h"
+#include "renderer/show_contract.h"
 #include "renderer/screen_layout.h"
 #include "renderer/screen_layout_win.h"
 #include "renderer/staged_texture.h"
@@ -38,29 +41,8 @@ HGLRC g_hglrc = nullptr;
 LONGLONG g_counterStart = 0;
 LONGLONG g_counterFrequency = 1;
 unsigned char g_keyDown[256] = {};
-// Fill mode (the "/fill" switch): the window covers the virtual screen and
-// the scene is drawn into one viewport per monitor.  Empty in the default mode.
-std::vector<Viewport> g_monitorViewports;
 bool g_swapIntervalGranted = false;
-UINT g_nextPictureMessage = 0;  // registered kNextPictureMessage
-UINT g_pictureReadyMessage = 0;  // registered kPictureReadyMessage
-UINT g_clockChangedMessage = 0;  // registered kClockChangedMessage
-bool g_slideShow = false;       // the saver changes the sheet's picture: the keys steer it
-// The thread that reads the next picture and the clocks while the frame loop
-// runs (RendererMain's own, for its whole run).  Below normal priority: the
-// frame loop and the GL's threads go first, the reading takes what they leave.
-std::unique_ptr<WorkerThread> g_worker;
 
-// A change of a sheet's picture, from the saver's message to the end of the
-// fade.  The new bitmap is read and its mipmap chain made on the worker
-// thread; the frame loop then uploads a part of it each frame into the spare
-// texture (the one the changed sheet showed before the last change) and,
-// once it is all in, fades it in over kFadeSeconds.  A picture the saver has
-// made ready ahead is read and uploaded at once and held until its change
-// comes, which then only fades it in.  One change at a time: with a picture
-// per monitor, a monitor's message that comes during another's change waits
-// its turn, and a picture held ahead gives way to it.  The picture's caption
-// is read with it (the saver writes it first) and changes with it.
 struct NextPicture {
   ReadBitmap sheet;
   BmpImage caption;  // empty: none
@@ -79,10 +61,63 @@ struct PictureChange {
   std::optional<std::size_t> ready;  // a monitor whose picture was made ready during another change
   std::deque<std::size_t> waiting;   // monitors whose message came during this change, in turn
 };
-PictureChange g_change;
 
-bool ChangeInProgress() {
-  return g_change.reading.valid() || g_change.upload.Started() || g_change.fadeStart >= 0 || g_change.staged;
+// The renderer's run: what RendererMain sets up for its window and the
+// window procedure works with.  RendererMain owns it; the window reaches it
+// (GWLP_USERDATA, from the creation's parameter).
+struct RendererRun {
+  // Fill mode (the "/fill" switch): the window covers the virtual screen and
+  // the scene is drawn into one viewport per monitor.  Empty in the default mode.
+  std::vector<Viewport> monitorViewports;
+  UINT nextPictureMessage = 0;   // registered kNextPictureMessage
+  UINT pictureReadyMessage = 0;  // registered kPictureReadyMessage
+  UINT clockChangedMessage = 0;  // registered kClockChangedMessage
+  bool slideShow = false;        // the saver changes the sheet's picture: the keys steer it
+  // The thread that reads the next picture and the clocks while the frame
+  // loop runs (for the whole run).  Below normal priority: the frame loop and
+  // the GL's threads go first, the reading takes what they leave.
+  std::unique_ptr<WorkerThread> worker;
+  PictureChange change;
+  // The clocks: one per viewport in fill mode, one outside it.  The saver
+  // rewrites their bitmaps at each minute and says so; they are read on the
+  // worker thread, so that no frame waits for the files, and taken in by the
+  // frame loop.
+  std::future<std::vector<BmpImage>> clockReading;
+  bool clockAgain = false;  // a newer minute came during the reading
+
+  // The show as a screen saver's (the "/saver" switch): it ends with the
+  // saver's process, when its window loses activation once it has had it,
+  // and, with "/endoninput", on the mouse and on keys the show gives no
+  // meaning.  Without the switch only Escape ends it.
+  bool asSaver = false;
+  HANDLE saverProcess = nullptr;  // SYNCHRONIZE: signalled once the saver is gone
+  bool endOnInput = false;
+  bool wasActive = false;
+  std::optional<POINT> pointerAtStart;  // before the window, in screen pixels
+  int pointerDpi = 96;                  // of the monitor under it
+  std::optional<ButtonWatch> buttons;
+  bool endWanted = false;  // asked for before the frame loop began
+
+  // What the system says of the display's power and of saving energy, and
+  // the frames it allows: none with the display off, fewer while it is
+  // dimmed or energy is saved.  The animation's clock stands still while the
+  // display is off.
+  std::optional<PowerWatch> power;
+  LONGLONG displayOffSince = 0;  // the counter when the loop saw the display go off; 0 while on
+
+  RendererRun() = default;
+  RendererRun(const RendererRun&) = delete;
+  RendererRun& operator=(const RendererRun&) = delete;
+  ~RendererRun() {
+    if (saverProcess) CloseHandle(saverProcess);
+  }
+  bool DisplayOff() const { return power && power->state().display() == DisplayPower::kOff; }
+};
+
+RendererRun* RunOf(HWND window) { return reinterpret_cast<RendererRun*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
+
+bool ChangeInProgress(const PictureChange& change) {
+  return change.reading.valid() || change.upload.Started() || change.fadeStart >= 0 || change.staged;
 }
 
 // A picture made ready ahead has its chain made in turns of 2 ms and rests of
@@ -91,13 +126,13 @@ bool ChangeInProgress() {
 // made at full speed.
 constexpr auto kChainWork = std::chrono::milliseconds(2), kChainRest = std::chrono::milliseconds(4);
 
-void ReadNextPicture(std::size_t monitor, bool held) {
+void ReadNextPicture(RendererRun& run, std::size_t monitor, bool held) {
   g_changingMonitor = monitor;
-  g_change.held = held;
-  g_change.wanted = std::make_shared<std::atomic<bool>>(!held);
-  g_change.reading = g_worker->Run([sheet = MonitorBitmapPath(HandOffPath(kSheetBitmapPath), monitor),
+  run.change.held = held;
+  run.change.wanted = std::make_shared<std::atomic<bool>>(!held);
+  run.change.reading = run.worker->Run([sheet = MonitorBitmapPath(HandOffPath(kSheetBitmapPath), monitor),
                                     caption = MonitorBitmapPath(HandOffPath(kCaptionBitmapPath), monitor),
-                                    wanted = g_change.wanted] {
+                                    wanted = run.change.wanted] {
     NextPicture next;
     next.caption = ReadOverlayBitmap(caption);
     PacedWork paced(kChainWork, kChainRest);
@@ -109,28 +144,28 @@ void ReadNextPicture(std::size_t monitor, bool held) {
 }
 
 // The saver's kNextPictureMessage: the monitor's sheet changes to its bitmap.
-void BeginPictureChange(std::size_t monitor) {
-  if (g_change.held && monitor == g_changingMonitor && g_change.ready != monitor) {  // the picture read ahead
-    g_change.held = false;
-    *g_change.wanted = true;
-    if (g_change.staged) g_change.staged = false, g_change.fadeStart = g_time;
+void BeginPictureChange(RendererRun& run, std::size_t monitor) {
+  if (run.change.held && monitor == g_changingMonitor && run.change.ready != monitor) {  // the picture read ahead
+    run.change.held = false;
+    *run.change.wanted = true;
+    if (run.change.staged) run.change.staged = false, run.change.fadeStart = g_time;
     return;
   }
-  if (g_change.ready == monitor) g_change.ready.reset();  // a newer bitmap than the one held: read at its turn
-  if (ChangeInProgress() || !g_change.waiting.empty()) {
-    if (std::find(g_change.waiting.begin(), g_change.waiting.end(), monitor) == g_change.waiting.end())
-      g_change.waiting.push_back(monitor);
+  if (run.change.ready == monitor) run.change.ready.reset();  // a newer bitmap than the one held: read at its turn
+  if (ChangeInProgress(run.change) || !run.change.waiting.empty()) {
+    if (std::find(run.change.waiting.begin(), run.change.waiting.end(), monitor) == run.change.waiting.end())
+      run.change.waiting.push_back(monitor);
     return;
   }
-  ReadNextPicture(monitor, false);
+  ReadNextPicture(run, monitor, false);
 }
 
 // One frame's step of a change in progress, before the frame is drawn.
-void AdvancePictureChange() {
+void AdvancePictureChange(RendererRun& run) {
   bool read = false;
-  if (g_change.reading.valid() &&
-      g_change.reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-    NextPicture next = g_change.reading.get();
+  if (run.change.reading.valid() &&
+      run.change.reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    NextPicture next = run.change.reading.get();
     if (next.sheet.ok && !next.sheet.levels.empty()) {
       // The spare texture is used again, and where the new picture has its
       // size, its memory too.  The bitmap's own size gives the sheet its
@@ -142,24 +177,24 @@ void AdvancePictureChange() {
       // The caption goes up in this frame, the picture from the next one on,
       // so that no frame takes both.
       g_overlays.nextCaption.Upload(next.caption);
-      g_change.upload.Start(std::move(next.sheet.levels));
+      run.change.upload.Start(std::move(next.sheet.levels));
       read = true;
     } else {
-      g_change.held = false;  // unreadable: its change reads it again
+      run.change.held = false;  // unreadable: its change reads it again
     }
   }
-  if (g_change.upload.Started() && !read) {
+  if (run.change.upload.Started() && !read) {
     g_nextSheetTexture.Bind();
-    if (g_change.upload.UploadSome(PictureChange::kPixelsPerFrame)) {
-      g_change.upload.Clear();
-      if (g_change.held)
-        g_change.staged = true;
+    if (run.change.upload.UploadSome(PictureChange::kPixelsPerFrame)) {
+      run.change.upload.Clear();
+      if (run.change.held)
+        run.change.staged = true;
       else
-        g_change.fadeStart = g_time;
+        run.change.fadeStart = g_time;
     }
   }
-  if (g_change.fadeStart >= 0) {
-    g_sheetFade = static_cast<float>((g_time - g_change.fadeStart) / PictureChange::kFadeSeconds);
+  if (run.change.fadeStart >= 0) {
+    g_sheetFade = static_cast<float>((g_time - run.change.fadeStart) / PictureChange::kFadeSeconds);
     if (g_sheetFade >= 1.0f) {  // the new picture is the monitor's now
       // The captions of the viewports it faded in on stay in their new
       // corners (counted before the swap, which may give the monitor a
@@ -174,38 +209,31 @@ void AdvancePictureChange() {
       if (g_changingMonitor < g_overlays.captions.size())
         g_overlays.captions[g_changingMonitor].Swap(g_overlays.nextCaption);
       g_sheetFade = 0.0f;
-      g_change.fadeStart = -1;
+      run.change.fadeStart = -1;
     }
   }
   // A picture held ahead that something newer has overtaken is let go.
-  if (g_change.staged && (g_change.ready || !g_change.waiting.empty())) g_change.staged = g_change.held = false;
-  if (ChangeInProgress()) return;
-  if (!g_change.waiting.empty()) {
-    const std::size_t monitor = g_change.waiting.front();
-    g_change.waiting.pop_front();
-    ReadNextPicture(monitor, false);
-  } else if (g_change.ready) {
-    ReadNextPicture(*g_change.ready, true);
-    g_change.ready.reset();
+  if (run.change.staged && (run.change.ready || !run.change.waiting.empty())) run.change.staged = run.change.held = false;
+  if (ChangeInProgress(run.change)) return;
+  if (!run.change.waiting.empty()) {
+    const std::size_t monitor = run.change.waiting.front();
+    run.change.waiting.pop_front();
+    ReadNextPicture(run, monitor, false);
+  } else if (run.change.ready) {
+    ReadNextPicture(run, *run.change.ready, true);
+    run.change.ready.reset();
   }
 }
 
-// The clocks: one per viewport in fill mode, one outside it.  The saver
-// rewrites their bitmaps at each minute and says so; they are read on the
-// worker thread, so that no frame waits for the files, and taken in
-// by the frame loop.
-std::future<std::vector<BmpImage>> g_clockReading;
-bool g_clockAgain = false;  // a newer minute came during the reading
-
-void ReadClocks() {
-  if (g_clockReading.valid()) {
-    g_clockAgain = true;
+void ReadClocks(RendererRun& run) {
+  if (run.clockReading.valid()) {
+    run.clockAgain = true;
     return;
   }
   std::vector<std::string> paths;
-  for (std::size_t i = 0; i < std::max<std::size_t>(1, g_monitorViewports.size()); ++i)
+  for (std::size_t i = 0; i < std::max<std::size_t>(1, run.monitorViewports.size()); ++i)
     paths.push_back(MonitorBitmapPath(HandOffPath(kClockBitmapPath), i));
-  g_clockReading = g_worker->Run([paths = std::move(paths)] {
+  run.clockReading = run.worker->Run([paths = std::move(paths)] {
     std::vector<BmpImage> clocks;
     for (const std::string& path : paths) clocks.push_back(ReadOverlayBitmap(path));
     return clocks;
@@ -215,16 +243,16 @@ void ReadClocks() {
 // One frame's step: the clocks read, if they are, go up in it.  Not while a
 // picture goes up a part a frame: the clocks wait those few frames, so that
 // no frame takes both.
-void AdvanceClocks() {
-  if (!g_clockReading.valid() || g_change.upload.Started() ||
-      g_clockReading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+void AdvanceClocks(RendererRun& run) {
+  if (!run.clockReading.valid() || run.change.upload.Started() ||
+      run.clockReading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
     return;
-  const std::vector<BmpImage> clocks = g_clockReading.get();
+  const std::vector<BmpImage> clocks = run.clockReading.get();
   g_overlays.clocks.resize(clocks.size());
   for (std::size_t i = 0; i < clocks.size(); ++i) g_overlays.clocks[i].Upload(clocks[i]);
-  if (g_clockAgain) {
-    g_clockAgain = false;
-    ReadClocks();
+  if (run.clockAgain) {
+    run.clockAgain = false;
+    ReadClocks(run);
   }
 }
 
@@ -253,40 +281,19 @@ void ReleaseContext() {
   wglDeleteContext(g_hglrc);
 }
 
-double SecondsSinceStart() {
+LONGLONG Counter() {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
-  return SecondsBetween(g_counterStart, now.QuadPart, g_counterFrequency);
+  return now.QuadPart;
 }
+
+double SecondsSinceStart() { return SecondsBetween(g_counterStart, Counter(), g_counterFrequency); }
 
 // The refresh rate of the display the window opens on (the primary).
 int DisplayHertz() {
   DEVMODEA mode = {};
   mode.dmSize = sizeof mode;
   return EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode) ? int(mode.dmDisplayFrequency) : 0;
-}
-
-// The key that steers the show, for a key of the keyboard; nothing for the
-// others.  The pictures' keys steer only a show of a folder's pictures
-// (Enter also a picture file's, which the saver tells apart); the media keys
-// steer the music whatever shows.
-std::optional<ShowKey> ShowKeyOfKey(WPARAM key) {
-  switch (key) {
-    case VK_RIGHT:
-    case VK_NEXT:
-      return g_slideShow ? std::optional(ShowKey::kNext) : std::nullopt;
-    case VK_LEFT:
-    case VK_PRIOR:
-      return g_slideShow ? std::optional(ShowKey::kPrevious) : std::nullopt;
-    case VK_SPACE:
-      return g_slideShow ? std::optional(ShowKey::kPause) : std::nullopt;
-    case VK_DELETE:
-      return g_slideShow ? std::optional(ShowKey::kHide) : std::nullopt;
-    case VK_RETURN:
-      return ShowKey::kOpen;
-    default:
-      return std::nullopt;
-  }
 }
 
 std::optional<ShowKey> ShowKeyOfCommand(int command) {
@@ -304,10 +311,20 @@ std::optional<ShowKey> ShowKeyOfCommand(int command) {
 
 void EndRun();
 
+// The run's end, asked for by input, the saver's end or a lost activation:
+// at once once the loop runs, at its start when asked for before.
+void EndShow(RendererRun& run) {
+  if (g_running)
+    EndRun();
+  else
+    run.endWanted = true;
+}
+
 // The saver owns the show and the music: it is told of the key.  For Enter
 // it answers whether it opened the picture's folder; then the show ends, and
-// the folder's window may come to the front.
-void TellSaver(ShowKey key) {
+// the folder's window may come to the front.  Where it opened none, the show
+// goes on, unless input ends it: then Enter ends it as any key would.
+void TellSaver(RendererRun& run, ShowKey key) {
   HWND saver = FindWindowW(nullptr, forms::Wide(kSaverCaption).c_str());
   if (!saver) return;
   const UINT message = RegisterWindowMessageW(forms::Wide(kShowKeyMessage).c_str());
@@ -317,27 +334,93 @@ void TellSaver(ShowKey key) {
   }
   AllowSetForegroundWindow(ASFW_ANY);
   DWORD_PTR opened = 0;
-  if (SendMessageTimeoutW(saver, message, WPARAM(key), 0, SMTO_ABORTIFHUNG, 5000, &opened) && opened == 1) EndRun();
+  const bool sent = SendMessageTimeoutW(saver, message, WPARAM(key), 0, SMTO_ABORTIFHUNG, 5000, &opened) != 0;
+  if ((sent && opened == 1) || run.endOnInput) EndShow(run);
 }
 
-void Repaint(HWND window) {
+// The dots per inch of the monitor at `point` (Windows 8.1 and later), else
+// of the window (Windows 10), else of the screen: what the pointer's slack
+// is scaled by.  Each in the process's own pixels, as GetCursorPos gives
+// them.  The newer calls are looked up, so that the program still starts
+// where they are missing.
+int DpiAt(POINT point, HWND window) {
+  using MonitorDpi = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  using WindowDpi = UINT(WINAPI*)(HWND);
+  if (HMODULE shcore = LoadLibraryW(L"shcore.dll")) {
+    UINT x = 0, y = 0;
+    const FARPROC found = GetProcAddress(shcore, "GetDpiForMonitor");
+    const bool got = found && SUCCEEDED(reinterpret_cast<MonitorDpi>(reinterpret_cast<void (*)()>(found))(
+                                  MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), 0 /* MDT_EFFECTIVE_DPI */, &x, &y));
+    FreeLibrary(shcore);
+    if (got && x > 0) return int(x);
+  }
+  if (HMODULE user32 = GetModuleHandleW(L"user32.dll"))
+    if (const FARPROC found = GetProcAddress(user32, "GetDpiForWindow"))
+      if (const UINT dpi = reinterpret_cast<WindowDpi>(reinterpret_cast<void (*)()>(found))(window)) return int(dpi);
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+// The mouse's buttons down now, one bit each (left, right, middle, the two
+// side buttons), wherever the pointer is.
+unsigned MouseButtonsDown() {
+  unsigned down = 0, bit = 1;
+  for (int button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1, VK_XBUTTON2}) {
+    if (GetAsyncKeyState(button) & 0x8000) down |= bit;
+    bit <<= 1;
+  }
+  return down;
+}
+
+// Whether the pointer, now at `at` (screen pixels), has gone further than
+// its slack from where it stood as the show began.  Where that could not be
+// read then, the first position read stands for it.
+bool PointerMovedAway(RendererRun& run, POINT at) {
+  if (!run.pointerAtStart) {
+    run.pointerAtStart = at;
+    return false;
+  }
+  return gelmo::PointerMovedAway(run.pointerAtStart->x, run.pointerAtStart->y, at.x, at.y, run.pointerDpi);
+}
+
+// What ends the show without a message to its window, looked at each frame
+// (and at each turn while the display is off): the saver's process gone,
+// and with input ending it, the pointer moved away or a mouse button pressed
+// anywhere, so that a renderer whose window has not the input, or whose
+// window the pointer is not over, still ends.
+bool ShowEndsNow(RendererRun& run) {
+  if (run.endWanted) return true;
+  if (run.saverProcess && WaitForSingleObject(run.saverProcess, 0) == WAIT_OBJECT_0) return true;
+  if (!run.endOnInput) return false;
+  POINT pointer;
+  if (GetCursorPos(&pointer) && PointerMovedAway(run, pointer)) return true;
+  return run.buttons && run.buttons->PressedSinceStart(MouseButtonsDown());
+}
+
+void Repaint(RendererRun& run, HWND window) {
   // Lowers the cursor's display count at every repaint, so it stays hidden.
   ShowCursor(FALSE);
   // Before the loop starts the paint is left pending (not validated).
   if (!g_running) return;
 
-  g_time = SecondsSinceStart();
-
   if (g_keyDown[VK_ESCAPE]) {
     EndRun();
     return;
   }
-  AdvancePictureChange();
-  AdvanceClocks();
-  if (g_monitorViewports.empty())
+  // With the display off nothing is drawn, and the clock stands still.
+  if (run.DisplayOff()) {
+    ValidateRect(window, nullptr);
+    return;
+  }
+  g_time = SecondsSinceStart();
+  AdvancePictureChange(run);
+  AdvanceClocks(run);
+  if (run.monitorViewports.empty())
     DrawScene();
   else
-    DrawSceneInViewports(g_monitorViewports);
+    DrawSceneInViewports(run.monitorViewports);
   SwapBuffers(g_hdc);
   ValidateRect(window, nullptr);
 }
@@ -385,6 +468,14 @@ void SetupPixelFormat(HDC hdc) {
 }
 
 LRESULT CALLBACK RendererWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The run comes with the window's creation; the few messages before it
+  // (and any after the run) are the system's.
+  if (message == WM_NCCREATE)
+    SetWindowLongPtrA(window, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams));
+  RendererRun* const found = RunOf(window);
+  if (!found) return DefWindowProcA(window, message, wParam, lParam);
+  RendererRun& run = *found;
   switch (message) {
     case WM_CREATE:
       g_hdc = GetDC(window);
@@ -404,48 +495,100 @@ LRESULT CALLBACK RendererWndProc(HWND window, UINT message, WPARAM wParam, LPARA
       ResizeViewport(g_clientWidth, g_clientHeight);
       return 0;
     case WM_PAINT:
-      Repaint(window);
+      Repaint(run, window);
       return 0;
     case WM_KEYDOWN:
-      g_keyDown[wParam & 0xFF] = 1;
-      // I shows or hides the captions, C the clock: the renderer's own keys,
-      // told to no one, and a key held down toggles once.
-      if (wParam == 'I' || wParam == 'C') {
-        bool& shown = wParam == 'I' ? g_overlays.captionsShown : g_overlays.clockShown;
-        if (!(lParam & (1 << 30))) shown = !shown;
-        return 0;
+    case WM_SYSKEYDOWN: {
+      const unsigned key = unsigned(wParam);
+      const bool repeat = (lParam & (1 << 30)) != 0;
+      if (message == WM_KEYDOWN) g_keyDown[key & 0xFF] = 1;
+      switch (RoleOfKey(key, run.slideShow)) {
+        case KeyRole::kOwn:
+          // I shows or hides the captions, C the clock: the renderer's own
+          // keys, told to no one, and a key held down toggles once.
+          if (message != WM_KEYDOWN) break;
+          if (!repeat) {
+            bool& shown = key == 'I' ? g_overlays.captionsShown : g_overlays.clockShown;
+            shown = !shown;
+          }
+          return 0;
+        case KeyRole::kSteer:
+          // A key held down steers once.
+          if (message != WM_KEYDOWN) break;
+          if (!repeat) TellSaver(run, *ShowKeyOf(key, run.slideShow));
+          return 0;
+        case KeyRole::kOther:
+          if (!run.endOnInput) break;
+          EndShow(run);
+          return 0;
+        case KeyRole::kEscape:  // seen at the repaint
+        case KeyRole::kSystem:  // a media key comes back as WM_APPCOMMAND, the volume keys reach the system's volume
+          break;
       }
-      // A key held down steers once.  Every other key goes on to the system:
-      // a media key comes back as WM_APPCOMMAND, the volume keys reach the
-      // system's volume.
-      if (const std::optional<ShowKey> key = ShowKeyOfKey(wParam)) {
-        if (!(lParam & (1 << 30))) TellSaver(*key);
-        return 0;
-      }
+      // Every other key goes on to the system.
       return DefWindowProcA(window, message, wParam, lParam);
+    }
     case WM_APPCOMMAND:
       if (const std::optional<ShowKey> key = ShowKeyOfCommand(GET_APPCOMMAND_LPARAM(lParam))) {
-        TellSaver(*key);
+        TellSaver(run, *key);
         return TRUE;
       }
       return DefWindowProcA(window, message, wParam, lParam);
+    case WM_MOUSEMOVE:
+      // Windows also sends one when the window appears under a resting
+      // pointer: only a move away from where it stood counts.
+      if (run.endOnInput) {
+        POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(window, &at);
+        if (PointerMovedAway(run, at)) EndShow(run);
+      }
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+      if (!run.endOnInput) return DefWindowProcA(window, message, wParam, lParam);
+      EndShow(run);
+      return message == WM_XBUTTONDOWN ? TRUE : 0;
+    case WM_ACTIVATEAPP:
+    case WM_ACTIVATE:
+      // The show ends when its window loses activation (the lock, the
+      // secure attention keys, another program in front), once it has had
+      // it: a start that never got the foreground ends on the mouse instead.
+      if (run.asSaver) {
+        const bool active = message == WM_ACTIVATEAPP ? wParam != FALSE : LOWORD(wParam) != WA_INACTIVE;
+        if (active)
+          run.wasActive = true;
+        else if (run.wasActive)
+          EndShow(run);
+      }
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_SYSCOMMAND:
+      // The system asks a running screen saver's window to start the screen
+      // saver again: it is running.
+      if (run.asSaver && (wParam & 0xFFF0) == SC_SCREENSAVE) return 0;
+      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_POWERBROADCAST:
+      // The frame loop takes the new state at its next turn.
+      if (run.power) run.power->OnPowerBroadcast(wParam, lParam);
+      return TRUE;
     case WM_KEYUP:
       g_keyDown[wParam & 0xFF] = 0;
       return 0;
     default:
-      if (message == g_clockChangedMessage && message != 0) {
-        ReadClocks();
+      if (message == run.clockChangedMessage && message != 0) {
+        ReadClocks(run);
         return 0;
       }
-      if ((message == g_nextPictureMessage || message == g_pictureReadyMessage) && message != 0) {
+      if ((message == run.nextPictureMessage || message == run.pictureReadyMessage) && message != 0) {
         // With a picture per monitor the message names the monitor; else
         // any message is of the one sheet picture.
         const std::size_t monitor = g_monitorSheetTextures.empty() ? 0 : wParam;
         if (monitor > g_monitorSheetTextures.size()) return 0;
-        if (message == g_nextPictureMessage)
-          BeginPictureChange(monitor);
+        if (message == run.nextPictureMessage)
+          BeginPictureChange(run, monitor);
         else
-          g_change.ready = monitor;  // read at the next frame
+          run.change.ready = monitor;  // read at the next frame
         return 0;
       }
       return DefWindowProcA(window, message, wParam, lParam);
@@ -454,11 +597,28 @@ LRESULT CALLBACK RendererWndProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 int RendererMain(HINSTANCE instance) {
   g_running = 0;
-  // Fill mode draws at the monitors' own pixels, so it declares that before
-  // its first window; the default window stays as the system scales it.
+  RendererRun run;
+  // Fill mode draws at the monitors' own pixels: the manifest declares it
+  // (per monitor), and fill mode declares it again before its first window
+  // where the system does not read that.
   const std::string arguments = forms::CommandLineArguments();
   const bool fill = HasSwitchWord(arguments, kFillScreenSwitch);
   if (fill) forms::DeclareDpiAware();
+  run.slideShow = HasSwitchWord(arguments, kSlideShowSwitch);
+  run.asSaver = HasSwitchWord(arguments, kSaverProcessSwitch);
+  if (run.asSaver) {
+    // The saver that started the show: one whose process cannot be opened
+    // has ended already, and its show with it.
+    const std::optional<std::uint32_t> saver = SwitchNumber(arguments, kSaverProcessSwitch);
+    run.saverProcess = saver ? OpenProcess(SYNCHRONIZE, FALSE, *saver) : nullptr;
+    if (!run.saverProcess) return 0;
+    run.endOnInput = HasSwitchWord(arguments, kEndOnInputSwitch);
+    // Where the pointer stands and which buttons are down before the window
+    // appears: what input is measured from.
+    POINT pointer;
+    if (GetCursorPos(&pointer)) run.pointerAtStart = pointer;
+    run.buttons.emplace(MouseButtonsDown());
+  }
   // The folder's name may hold letters no code page has: it is read from the
   // wide command line.  The pictures are read while the window is made.
   g_handOffFolder = SwitchValue(forms::CommandLineArgumentsUtf8(), kHandOffSwitch).value_or("");
@@ -471,9 +631,9 @@ int RendererMain(HINSTANCE instance) {
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.lpszClassName = kRendererClassName;
   if (!RegisterClassA(&windowClass)) return 0;
-  g_nextPictureMessage = RegisterWindowMessageA(kNextPictureMessage);
-  g_pictureReadyMessage = RegisterWindowMessageA(kPictureReadyMessage);
-  g_clockChangedMessage = RegisterWindowMessageA(kClockChangedMessage);
+  run.nextPictureMessage = RegisterWindowMessageA(kNextPictureMessage);
+  run.pictureReadyMessage = RegisterWindowMessageA(kPictureReadyMessage);
+  run.clockChangedMessage = RegisterWindowMessageA(kClockChangedMessage);
   g_keepProportions = HasSwitchWord(arguments, kKeepProportionsSwitch);
   g_overlays.captionsShown = HasSwitchWord(arguments, kCaptionSwitch);
   g_overlays.clockShown = HasSwitchWord(arguments, kClockSwitch);
@@ -484,14 +644,22 @@ int RendererMain(HINSTANCE instance) {
   const ScreenRect screen = fill ? VirtualScreen() : ScreenRect{int(CW_USEDEFAULT), int(CW_USEDEFAULT), kRendererWindowWidth, kRendererWindowHeight};
   HWND window = CreateWindowExA(fill ? WS_EX_TOPMOST : 0, kRendererClassName, kRendererClassName, style,
                                 screen.left, screen.top, screen.width, screen.height, nullptr, nullptr,
-                                instance, nullptr);
+                                instance, &run);
   if (!window) return 0;
-  if (fill) g_monitorViewports = ViewportsFor(window);
-  g_overlays.captionChanges.assign(std::max<std::size_t>(1, g_monitorViewports.size()), 0);
-  g_worker = std::make_unique<WorkerThread>([] { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL); });
-  ReadClocks();
+  run.pointerDpi = DpiAt(run.pointerAtStart.value_or(POINT{0, 0}), window);
+  run.power.emplace(window);
+  if (fill) run.monitorViewports = ViewportsFor(window);
+  g_overlays.captionChanges.assign(std::max<std::size_t>(1, run.monitorViewports.size()), 0);
+  run.worker = std::make_unique<WorkerThread>([] { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL); });
+  ReadClocks(run);
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
+  // The saver hands on its right to the foreground: the show takes it and
+  // the keyboard's input, so that the keys reach it.
+  if (run.asSaver) {
+    SetForegroundWindow(window);
+    SetFocus(window);
+  }
 
   LARGE_INTEGER value;
   QueryPerformanceFrequency(&value);
@@ -500,14 +668,13 @@ int RendererMain(HINSTANCE instance) {
   g_counterStart = value.QuadPart;
 
   if (!InitScene()) return 0;
-  if (HasSwitchWord(arguments, kPicturePerMonitorSwitch)) LoadMonitorSheets(g_monitorViewports.size());
-  if (g_clockReading.valid()) g_clockReading.wait();  // read meanwhile: the clocks show from the first frame
-  AdvanceClocks();
+  if (HasSwitchWord(arguments, kPicturePerMonitorSwitch)) LoadMonitorSheets(run.monitorViewports.size());
+  if (run.clockReading.valid()) run.clockReading.wait();  // read meanwhile: the clocks show from the first frame
+  AdvanceClocks(run);
   // The saver may let go of what it handed over (a capture of the desktop).
   if (HWND saver = FindWindowW(nullptr, forms::Wide(kSaverCaption).c_str()))
     PostMessageW(saver, RegisterWindowMessageW(forms::Wide(kPicturesReadMessage).c_str()), 0, 0);
-  g_slideShow = HasSwitchWord(arguments, kSlideShowSwitch);
-  if (g_slideShow) {
+  if (run.slideShow) {
     // The first change's texture memory, made now and not in a frame of it.
     g_nextSheetTexture.Create(kSheetBitmapPath);
     AllocateLevelsLike(g_sheetTexture, g_nextSheetTexture);
@@ -520,8 +687,13 @@ int RendererMain(HINSTANCE instance) {
   // to the display's rate even where the driver does not pace them (vertical
   // sync forced off, remote sessions); between them the loop sleeps until the
   // next frame or the next message, so keys stay immediate.  Motion depends
-  // on g_time only.
-  FramePacer pacer(FrameIntervalFor(DisplayHertz()));
+  // on g_time only.  The display's power sets the frames' grid: the
+  // display's own rate, fewer while it is dimmed or energy is saved, none
+  // while it is off, when the loop sleeps until a message comes (the display
+  // on again among them) or the saver's process ends.
+  const double displayInterval = FrameIntervalFor(DisplayHertz());
+  FramePacer pacer(displayInterval);
+  const DWORD handles = run.saverProcess ? 1 : 0;
   timeBeginPeriod(1);  // waits to the millisecond, not the system's 15.6 ms tick
   MSG msg = {};
   PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
@@ -531,16 +703,38 @@ int RendererMain(HINSTANCE instance) {
       DispatchMessageA(&msg);
       continue;
     }
+    const std::optional<double> interval = run.power->state().FrameInterval(displayInterval);
+    if (!interval) {
+      if (run.displayOffSince == 0) run.displayOffSince = Counter();
+      if (ShowEndsNow(run) || g_keyDown[VK_ESCAPE]) {
+        EndRun();
+        continue;
+      }
+      MsgWaitForMultipleObjects(handles, &run.saverProcess, FALSE, INFINITE, QS_ALLINPUT);
+      continue;
+    }
+    if (run.displayOffSince != 0) {
+      // On again: the animation goes on from where it stood, at once (the
+      // time spent off taken out of its clock).
+      g_counterStart += Counter() - run.displayOffSince;
+      run.displayOffSince = 0;
+      pacer.Reset(*interval);
+    } else if (*interval != pacer.interval()) {
+      pacer.Reset(*interval);
+    }
     const double now = SecondsSinceStart();
-    if (pacer.Due(now))
-      InvalidateRect(window, nullptr, FALSE);
+    if (!pacer.Due(now))
+      MsgWaitForMultipleObjects(handles, &run.saverProcess, FALSE, pacer.WaitMilliseconds(now), QS_ALLINPUT);
+    else if (ShowEndsNow(run))
+      EndRun();
     else
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, pacer.WaitMilliseconds(now), QS_ALLINPUT);
+      InvalidateRect(window, nullptr, FALSE);
   }
   timeEndPeriod(1);
   g_running = 0;
   ShutdownScene();
-  g_worker.reset();  // after what it was given
+  run.worker.reset();  // after what it was given
+  SetWindowLongPtrA(window, GWLP_USERDATA, 0);  // the run ends here; the window stays until the process does
   return static_cast<int>(msg.wParam);
 }
 

@@ -24,6 +24,23 @@ int PointerSlack(int dpi);
 // startY): further than PointerSlack(dpi) on either axis.
 bool PointerMovedAway(int startX, int startY, int x, int y, int dpi);
 
+// The mouse's buttons polled as the show runs (one bit each, any order),
+// so that a click outside the window, or into a window that does not have
+// the input, counts too.  A button already down as the show began counts
+// only once it has been let go and pressed again.
+class ButtonWatch {
+ public:
+  explicit ButtonWatch(unsigned downAtStart) : held_(downAtStart) {}
+  // `down`: the buttons down now.  True when one has gone down since the start.
+  bool PressedSinceStart(unsigned down) {
+    held_ &= down;
+    return (down & ~held_) != 0;
+  }
+
+ private:
+  unsigned held_;  // down since before the start, not let go yet
+};
+
 // Virtual-key codes the show's rules speak of (the system's values).
 namespace vk {
 inline constexpr unsigned kEscape = 0x1B, kReturn = 0x0D, kSpace = 0x20, kPrior = 0x21, kNext = 0x22,

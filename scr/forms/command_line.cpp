@@ -46,4 +46,16 @@ std::optional<std::string> SwitchValue(std::string_view arguments, std::string_v
   return std::nullopt;
 }
 
+std::optional<std::uint32_t> SwitchNumber(std::string_view arguments, std::string_view word) {
+  const std::optional<std::string> value = SwitchValue(arguments, word);
+  if (!value || value->empty() || value->size() > 10) return std::nullopt;
+  std::uint64_t number = 0;
+  for (char c : *value) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + std::uint64_t(c - '0');
+  }
+  if (number > 0xFFFFFFFFu) return std::nullopt;
+  return static_cast<std::uint32_t>(number);
+}
+
 }  // namespace gelmo

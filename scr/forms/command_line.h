@@ -1,6 +1,7 @@
 // The program's argument text: the command line less the program's name.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,5 +20,10 @@ std::string ArgumentsAfterProgramName(const std::string& commandLine);
 // (blanks included).  Empty when the switch is missing, has no value or an
 // unclosed quote.
 std::optional<std::string> SwitchValue(std::string_view arguments, std::string_view word);
+
+// The value of the switch `word` as a decimal number of 32 bits (a process
+// id): digits only, nothing else in the argument.  Empty when the switch is
+// missing or its value is not such a number.
+std::optional<std::uint32_t> SwitchNumber(std::string_view arguments, std::string_view word);
 
 }  // namespace gelmo

@@ -103,6 +103,15 @@ bool DeclareDpiAware() {
   return SetProcessDPIAware() != FALSE;
 }
 
+bool UseSystemDpiForThread() {
+  using SetThreadAwarenessContext = HANDLE(WINAPI*)(HANDLE);
+  const HANDLE systemAware = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-2));  // DPI_AWARENESS_CONTEXT_SYSTEM_AWARE
+  if (HMODULE user32 = GetModuleHandleW(L"user32.dll"))
+    if (FARPROC found = GetProcAddress(user32, "SetThreadDpiAwarenessContext"))
+      return reinterpret_cast<SetThreadAwarenessContext>(reinterpret_cast<void (*)()>(found))(systemAware) != nullptr;
+  return false;
+}
+
 void MessageBoxOk(const std::string& text) {
   // The program's name: its file name without the extension.
   std::wstring title = ProgramFile();

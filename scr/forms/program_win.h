@@ -38,6 +38,11 @@ bool ShowInFolder(const std::string& path);
 // draws the monitors' own pixels: per monitor where the system knows that,
 // otherwise system-wide.  Must come before the process's first window.
 bool DeclareDpiAware();
+// Makes the windows this thread creates from now on aware of the system's
+// DPI alone (Windows 10 1607 and later; false before): laid out for the
+// system's DPI, they are scaled by Windows on a monitor of another scale,
+// in a process that is per monitor by its manifest.
+bool UseSystemDpiForThread();
 // A message box with the text and an OK button, titled with the program's name.
 void MessageBoxOk(const std::string& text);
 // True when the file can be opened for reading (and it is closed again).

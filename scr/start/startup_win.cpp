@@ -43,6 +43,9 @@ int StartUp() {
   }
   switch (request.mode) {
     case StartMode::kSettings: {
+      // The dialog lays itself out once, for the system's DPI: Windows
+      // scales it on a monitor of another scale (the process is per monitor).
+      forms::UseSystemDpiForThread();
       // Modal and without owner; when it has closed the program ends.
       static Choosers choosers;
       static SettingsDialog dialog(choosers);
@@ -54,7 +57,8 @@ int StartUp() {
       [[fallthrough]];
     case StartMode::kSaverCursorVisible: {
       // Filling every screen, the desktop capture takes the primary monitor
-      // at its own pixels, as the renderer draws them.
+      // at its own pixels, as the renderer draws them: the manifest says so,
+      // and the call says it where the system does not read that.
       if (g_saverSettings.FillScreen == 1) forms::DeclareDpiAware();
       // The saver window runs the saver from its load on and ends the program.
       static WinMciPort port;

@@ -40,6 +40,9 @@ slide_settings() {  # [SECONDS]
   printf '\xbd\xd7\xb2\xc4\xde\xcc\xab\xd9\xc0\xde=C:\\gelmo-saver\\slides\r\n\xbd\xd7\xb2\xc4\xde\x8a\xd4\x8a\x75= %s\r\n' "${1:-5}" >>"$app/ゲルモ.ini"
 }
 
+# whether input ends the show (key ﾏｳｽ終了; without it, as 1, it does)
+end_on_input_setting() { printf '\xcf\xb3\xbd\x8f\x49\x97\xb9= %s\r\n' "$1" >>"$app/ゲルモ.ini"; }
+
 # Sound goes to a file through ALSA, so that a test can tell it was played.
 capture=$(mktemp -d)
 printf 'pcm.!default { type file slave.pcm "null" file "%s/out.raw" format "raw" }\npcm.null { type null }\n' \
@@ -141,8 +144,10 @@ bitmap() { "$info" "$caught/$1" "${@:2}"; }
 screen=$(xwininfo -root | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w, h}')
 window_size() { [ -n "$renderer_wid" ] && window_geometry "$renderer_wid" | cut -d' ' -f3,4; }
 
-# 1. desktop snapshot for both, at screen size; other input does not end it
+# 1. desktop snapshot for both, at screen size; with ﾏｳｽ終了= 0 other input
+# does not end it
 write_settings 0 "" 1 "" 0
+end_on_input_setting 0
 check "desktop/desktop: renderer window appears" start_saver /s
 check "desktop/desktop: object bitmap is the screen ($screen)" test "$(bitmap Gelmo01.bmp | cut -d' ' -f1,2)" = "$screen"
 check "desktop/desktop: background bitmap is the same snapshot" cmp -s "$caught/Gelmo01.bmp" "$caught/Gelmo02.bmp"
@@ -697,6 +702,95 @@ check "a hidden picture is never shown again ($after_pause not in:$seen)" eval '
 unlock_folders
 rm -f "$rounds" "$hidden_list"  # the user's list stays as the other tests expect it: empty
 lock_folder "$drive_c"
+
+# 8e. the show's contract with the system as a screen saver.  With ﾏｳｽ終了
+# absent (as 1) the show ends on input: not on a nudge of the mouse of 3
+# pixels, but on a move of 150; on a click; on a key the show gives no
+# meaning (Right among them where a single picture shows), and on Shift
+# alone; the saver follows it.  Right steers a folder show and ends nothing.
+# With ﾏｳｽ終了= 0 keys, clicks and moves end nothing.  Then the display's
+# power as the system tells it (Wine never does: a tool sends the documented
+# message): off, the renderer's window stops changing; dimmed, it still
+# changes; on again, it changes at once.
+power_setting() { "$GELMO_WINE_LOADER" "$GELMO_WIN_BUILD/tools/gelmo_power_setting.exe" Gelmo_VC "$@" 2>/dev/null; }
+renderer_shown() { [ -n "$renderer_wid" ] && xwininfo -id "$renderer_wid" >/dev/null 2>&1; }
+# The show started with the pointer resting inside its window.
+rest_and_start() { xdotool mousemove 500 400 2>/dev/null; sleep 0.3; start_saver /s && sleep 1.5; }
+# After input that ends the show: the renderer's window gone within a
+# second, the saver within a second more.
+ended_by() {  # CASE
+  local i
+  for ((i = 0; i < 20; i++)); do renderer_shown || break; sleep 0.05; done
+  renderer_shown && local gone=no || local gone=yes
+  check "$1: the renderer's window is gone within a second" test $gone = yes
+  wait_gone "$saver_pid" 2 && gone=yes || gone=no
+  check "$1: ... and the saver after it" test $gone = yes
+  [ $gone = yes ] || end_saver "$1" >/dev/null
+  wait "$saver_pid" 2>/dev/null
+  kill "$catcher" 2>/dev/null; wait "$catcher" 2>/dev/null
+}
+write_settings 0 "" 0 "" 0
+check "ending on input: renderer window appears" rest_and_start
+xdotool mousemove_relative -- 3 -3 2>/dev/null; sleep 1
+check "ending on input: a nudge of 3 pixels ends nothing" renderer_shown
+xdotool mousemove_relative -- 147 0 2>/dev/null
+ended_by "ending on input: a move of 150 pixels"
+write_settings 0 "" 0 "" 0
+rest_and_start
+xdotool click 1 2>/dev/null
+ended_by "ending on input: a click"
+write_settings 0 "" 0 "" 0
+rest_and_start
+press a
+ended_by "ending on input: a key the show does not use"
+write_settings 0 "" 0 "" 0
+rest_and_start
+press Shift_L
+ended_by "ending on input: Shift alone"
+write_settings 1 'C:\gelmo-saver\object.jpg' 0 "" 0
+rest_and_start
+press Right
+ended_by "ending on input: Right with a single picture"
+write_settings 2 "" 0 "" 8421504
+slide_settings 8
+check "ending on input, a folder: renderer window appears" rest_and_start
+first=$(settled_colour)
+press Right
+next=$(colour_after "$first")
+check "ending on input, a folder: Right shows the next picture ($first, then $next)" test "$next" != none
+check "ending on input, a folder: ... and ends nothing" renderer_shown
+end_saver "ending on input, a folder"
+
+# ﾏｳｽ終了= 0: input ends nothing; the display's power on the same show, a
+# picture over a picture backdrop (a capture of this empty screen is black).
+write_settings 1 'C:\gelmo-saver\object.jpg' 2 'C:\gelmo-saver\back.bmp' 0
+end_on_input_setting 0
+check "ﾏｳｽ終了= 0: renderer window appears" rest_and_start
+press a; press Shift_L; press Right
+xdotool click 1 mousemove_relative -- 150 100 click 3 2>/dev/null
+sleep 1
+check "ﾏｳｽ終了= 0: keys, clicks and moves end nothing" eval 'renderer_shown && kill -0 "$saver_pid"'
+# The renderer's window as it shows now, to FILE; and how far two such
+# pictures differ (root mean square, 0 to 1).
+window_shot() {
+  read -r x y w h < <(window_geometry "$renderer_wid")
+  import -silent -window root -crop "${w}x$h+$x+$y" +repage "$capture/$1.png" 2>/dev/null
+}
+difference() { compare -metric RMSE "$capture/$1.png" "$capture/$2.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/'; }
+differs() { awk -v d="$(difference "$1" "$2")" 'BEGIN { exit !(d > 0.002) }'; }
+window_shot running-a; sleep 1; window_shot running-b
+check "power: the show changes as it runs ($(difference running-a running-b))" differs running-a running-b
+check "power: the tool tells the renderer's window the display is off" power_setting display 0
+sleep 0.3; window_shot off-a; sleep 1; window_shot off-b; sleep 1
+check "power: display off, the window stops changing ($(difference off-a off-b))" eval '! differs off-a off-b'
+power_setting display 2
+sleep 0.3; window_shot dimmed-a; sleep 1; window_shot dimmed-b
+check "power: dimmed, the window still changes ($(difference dimmed-a dimmed-b))" differs dimmed-a dimmed-b
+power_setting display 0; sleep 1
+power_setting display 1; window_shot on-a; sleep 0.3; window_shot on-b
+check "power: on again, the window changes at once ($(difference on-a on-b))" differs on-a on-b
+check "power: the show runs on" eval 'renderer_shown && kill -0 "$saver_pid"'
+end_saver "ﾏｳｽ終了= 0 and the display's power"
 
 # 9. a desk of two monitors of different shapes side by side: the primary, 16:9,
 # at the origin, and a portrait one right of it.  Filled, each shows the whole

@@ -41,5 +41,17 @@ TEST(ProgramArguments, SwitchValueIsTheNextArgumentOrTheQuotedText) {
   }
 }
 
+// The saver's process id after its switch: decimal, 32 bits, nothing else.
+TEST(ProgramArguments, SwitchNumberIsADecimalOf32Bits) {
+  const struct { const char* arguments; std::optional<std::uint32_t> value; } cases[] = {
+      {"/saver 1234 /endoninput", 1234u}, {"/fill /SAVER\t0042", 42u}, {"/saver 4294967295", 4294967295u},
+      {"/saver 0", 0u},
+      {"/saver 4294967296", std::nullopt}, {"/saver 99999999999", std::nullopt}, {"/saver -1", std::nullopt},
+      {"/saver 12x", std::nullopt}, {"/saver +5", std::nullopt}, {"/saver \"\"", std::nullopt},
+      {"/saver", std::nullopt}, {"/saver /endoninput", std::nullopt}, {"/savers 12", std::nullopt}, {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SwitchNumber(c.arguments, "/saver"), c.value) << c.arguments;
+}
+
 }  // namespace
 }  // namespace gelmo

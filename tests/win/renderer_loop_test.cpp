@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <thread>
 
+#include "renderer/power_win.h"
 #include "renderer/renderer_win.h"
 #include "renderer/scene.h"
 #include "scr/forms/program_names.h"
@@ -121,6 +123,61 @@ TEST(RendererLoop, FramesKeepToTheDisplaysRateAndEscapeStaysImmediate) {
   EXPECT_LE(frames, hertz * 10 * 105 / 100) << hertz << " Hz";
   EXPECT_GE(frames, 100) << "it still draws";
   EXPECT_LT(ended - escapeAt, 100u);
+}
+
+// A power setting told to the window as the system tells it.
+void SendPowerSetting(HWND window, PowerSetting setting, DWORD value) {
+  POWERBROADCAST_SETTING told = {};
+  told.PowerSetting = PowerSettingGuid(setting);
+  told.DataLength = sizeof value;
+  std::memcpy(told.Data, &value, sizeof value);
+  SendMessageA(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, reinterpret_cast<LPARAM>(&told));
+}
+
+// Frames drawn in the next `ms` milliseconds.
+int FramesIn(DWORD ms) {
+  const int before = g_paints;
+  Sleep(ms);
+  return g_paints - before;
+}
+
+// The loop's clock as of its last frame.
+double LoopTime(HWND window) {
+  SendMessageA(window, WM_NULL, 0, 0);
+  return g_time;
+}
+
+// Dimmed, at most 15 frames a second; with battery saver, at most 30; with
+// the display off none, the clock standing still; on again, the frames go
+// on from where the animation stood.
+TEST(RendererLoop, TheDisplaysPowerAndBatterySaverSetTheFrames) {
+  std::atomic<int> dimmed{0}, saving{0}, off{0};
+  std::atomic<double> whenOff{0}, whenOn{0};
+  LoopRun run = RunLoop([&](HWND w) {
+    SendPowerSetting(w, PowerSetting::kConsoleDisplay, 2);
+    dimmed = FramesIn(2000);
+    SendPowerSetting(w, PowerSetting::kConsoleDisplay, 1);
+    SendPowerSetting(w, PowerSetting::kPowerSaving, 1);
+    saving = FramesIn(2000);
+    SendPowerSetting(w, PowerSetting::kPowerSaving, 0);
+    SendPowerSetting(w, PowerSetting::kConsoleDisplay, 0);
+    whenOff = LoopTime(w);
+    off = FramesIn(1500);
+    SendPowerSetting(w, PowerSetting::kConsoleDisplay, 1);
+    WaitFrames(3);
+    whenOn = LoopTime(w);
+    PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  EXPECT_LE(dimmed, 2 * 15 + 1);
+  EXPECT_GE(dimmed, 10) << "dimmed, it still draws";
+  EXPECT_LE(saving, 2 * 30 + 1);
+  EXPECT_GE(saving, 20) << "saving energy, it still draws";
+  EXPECT_EQ(off, 0);
+  // Three frames after the display came on, the animation is a few frames
+  // on from where it stood, not the 1.5 s the display was off.
+  EXPECT_GT(whenOn, whenOff);
+  EXPECT_LT(whenOn - whenOff, 0.5);
+  EXPECT_EQ(run.exitCode, 0);
 }
 
 TEST(RendererLoop, EscapeReleasedBeforeAnyRepaintIsMissed) {

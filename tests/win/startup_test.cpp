@@ -118,6 +118,30 @@ TEST(StartUp, PreviewForAHandleThatIsNoWindowEnds) {
   }
 }
 
+// The program is per monitor by its manifest, but the settings dialog's
+// thread is aware of the system's DPI alone: laid out once, the dialog is
+// scaled by Windows on a monitor of another scale.  (Wine reports every
+// window per monitor without a manifest: the manifests themselves are
+// checked by scripts/release.)
+TEST(StartUp, TheSettingsDialogIsAwareOfTheSystemsDpiAlone) {
+  Installed app("gelmo-start-dpi", true);
+  ChildProcess scr(app.scr, "/c");
+  HWND dialog = nullptr;
+  PumpUntil(15000, [&] { return (dialog = FindWindowW(nullptr, L"<\u30b2\u30eb\u30e2>")) != nullptr; });
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(dialog)), DPI_AWARENESS_SYSTEM_AWARE);
+  PostMessageA(dialog, WM_CLOSE, 0, 0);
+  EXPECT_EQ(scr.WaitExit(10000), 0);
+}
+
+// A renderer whose saver is gone before it starts (the process id names no
+// process) shows nothing and ends.
+TEST(StartUp, TheRendererOfASaverAlreadyGoneEndsWithoutAWindow) {
+  ChildProcess renderer(GELMO_RENDERER_EXE, "/saver 4294967292 /endoninput");
+  EXPECT_EQ(renderer.WaitExit(10000), 0);
+  EXPECT_EQ(FindWindowA("Gelmo_VC", nullptr), nullptr);
+}
+
 // What Explorer and the system's screen saver list read from the programs.
 // Neither program has a manifest that asks for an execution level: with one,
 // Windows would no longer redirect a standard user's settings file of an
