@@ -705,7 +705,10 @@ int RendererMain(HINSTANCE instance) {
     }
     const std::optional<double> interval = run.power->state().FrameInterval(displayInterval);
     if (!interval) {
-      if (run.displayOffSince == 0) run.displayOffSince = Counter();
+      if (run.displayOffSince == 0) {
+        run.displayOffSince = Counter();
+        timeEndPeriod(1);  // no frames to time: the system's timer may slow down again
+      }
       if (ShowEndsNow(run) || g_keyDown[VK_ESCAPE]) {
         EndRun();
         continue;
@@ -718,6 +721,7 @@ int RendererMain(HINSTANCE instance) {
       // time spent off taken out of its clock).
       g_counterStart += Counter() - run.displayOffSince;
       run.displayOffSince = 0;
+      timeBeginPeriod(1);
       pacer.Reset(*interval);
     } else if (*interval != pacer.interval()) {
       pacer.Reset(*interval);
@@ -730,7 +734,7 @@ int RendererMain(HINSTANCE instance) {
     else
       InvalidateRect(window, nullptr, FALSE);
   }
-  timeEndPeriod(1);
+  if (run.displayOffSince == 0) timeEndPeriod(1);
   g_running = 0;
   ShutdownScene();
   run.worker.reset();  // after what it was given
