@@ -50,6 +50,24 @@ struct Owner {
   HWND window;
 };
 
+// The test's song playing on the media control interface, its notices to
+// an Owner; Status asks the device about the song playing.
+struct MciPlaying {
+  Owner owner;
+  WinMciPort told{owner.window};
+  MciSongs songs{told};
+  Playlist list{songs, 1};
+  MciPlaying() {
+    list.Add(GELMO_TEST_MP3);
+    list.Play();
+  }
+  std::string Status(const char* what) {
+    std::string reply;
+    told.SendString("status GelmoSong" + std::to_string(list.playing()) + " " + what, &reply, 64);
+    return reply;
+  }
+};
+
 TEST_F(MusicDevice, SongsEndWithAWordToTheirWindowOnBothPlayersAndDamagedOnesFail) {
   const std::string damaged = "C:\\gelmo-damaged.mp3";
   std::ofstream("C:/gelmo-damaged.mp3", std::ios::binary) << std::string(4000, '\x5a');
@@ -151,17 +169,10 @@ TEST_F(MusicDevice, PausedSongsHoldTheirPlaceAndNextTrackStartsTheFollowingSong)
     EXPECT_TRUE(ended);
   }
   {  // the media control interface: the position stands still while paused
-    Owner owner;
-    WinMciPort told(owner.window);
-    MciSongs songs(told);
-    Playlist list(songs, 1);
-    list.Add(GELMO_TEST_MP3);
-    list.Play();
-    const auto status = [&](const char* what) {
-      std::string reply;
-      told.SendString("status GelmoSong" + std::to_string(list.playing()) + " " + what, &reply, 64);
-      return reply;
-    };
+    MciPlaying mci;
+    MciSongs& songs = mci.songs;
+    Playlist& list = mci.list;
+    const auto status = [&](const char* what) { return mci.Status(what); };
     PumpUntil(500, [] { return false; });
     songs.Pause(true);
     EXPECT_EQ(status("mode"), "paused");
@@ -210,17 +221,9 @@ TEST_F(MusicDevice, SuspendedSongsHoldTheirPlaceClosedAndKeyPausedOnesStayPaused
     EXPECT_NE(NextWord(*player, list, 5000, &ended), 0) << "it did not play on after the key";
   }
   {  // the media control interface: closed, then playing on from its position
-    Owner owner;
-    WinMciPort told(owner.window);
-    MciSongs songs(told);
-    Playlist list(songs, 1);
-    list.Add(GELMO_TEST_MP3);
-    list.Play();
-    const auto status = [&](const char* what) {
-      std::string reply;
-      told.SendString("status GelmoSong" + std::to_string(list.playing()) + " " + what, &reply, 64);
-      return reply;
-    };
+    MciPlaying mci;
+    MciSongs& songs = mci.songs;
+    const auto status = [&](const char* what) { return mci.Status(what); };
     PumpUntil(600, [] { return false; });
     songs.Suspend(true);
     EXPECT_EQ(status("mode"), "") << "the device is still open";
