@@ -73,6 +73,18 @@ constexpr char kCaptionBitmapName[] = "Gelmo03.bmp";
 constexpr char kClockSwitch[] = "/clock";
 constexpr char kClockBitmapName[] = "Gelmo04.bmp";
 constexpr char kClockChangedMessage[] = "Gelmo_ClockChanged";
+// A clip on a monitor's sheet: its record (ClipRecord) beside the monitor's
+// hand-off bitmap, kClipRecordName for the first monitor and MonitorBitmapPath
+// of it for the others, written before the bitmap (which holds the clip's
+// first frame) and removed where the monitor's next picture is no clip.  The
+// renderer plays the clip once the fade into it ends, at most one at a time.
+constexpr char kClipRecordName[] = "Gelmo05.txt";
+// Posted by the renderer to the saver's window once a clip it played ended
+// (its last frame, its time up, or a stream that broke off or stalled): the
+// wParam the monitor's index, the lParam 1 where it played to its end or its
+// time, 0 where it could not be played.  The saver then changes that
+// monitor's picture at once.
+constexpr char kClipEndedMessage[] = "Gelmo_ClipEnded";
 // Posted by the renderer to the saver's window once it has read the hand-off
 // bitmaps of its start: a capture of the desktop among them goes at once.
 constexpr char kPicturesReadMessage[] = "Gelmo_PicturesRead";

@@ -46,4 +46,8 @@ bool HasPictureExtension(std::string_view name, const std::vector<std::string>& 
                      [&](const std::string& known) { return SameIgnoringCase(known, extension); });
 }
 
+std::vector<std::string> ClipExtensions() { return {"mp4", "m4v", "mov", "avi", "wmv"}; }
+
+bool IsClipFile(std::string_view name) { return HasPictureExtension(name, ClipExtensions()); }
+
 }  // namespace gelmo

@@ -17,4 +17,11 @@ std::vector<std::string> PictureExtensionsOf(const std::vector<std::string>& ext
 // the case of its ASCII letters.
 bool HasPictureExtension(std::string_view name, const std::vector<std::string>& extensions);
 
+// The extensions of the clip files a folder show plays beside its pictures
+// (without their dots): what phones and cameras film in, and what Windows'
+// own Media Foundation opens.
+std::vector<std::string> ClipExtensions();
+// True when the file name ends with one of them, whatever its case.
+bool IsClipFile(std::string_view name);
+
 }  // namespace gelmo
