@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "scr/pictures/iso_boxes.h"
 #include "scr/pictures/jpeg_segments.h"
 
 namespace gelmo {
@@ -32,37 +33,6 @@ std::uint32_t Be32(const std::uint8_t* p) { return std::uint32_t(Unsigned(p, 4, 
 std::uint32_t Saturated(std::uint64_t v) { return std::uint32_t(std::min<std::uint64_t>(v, UINT32_MAX)); }
 bool Is(const std::uint8_t* p, const char* text) { return std::memcmp(p, text, std::strlen(text)) == 0; }
 
-// The file's bytes through a small cache of the last bytes fetched: the
-// walks take many small steps close together.
-class Reader {
- public:
-  explicit Reader(const PictureBytes& bytes) : bytes_(bytes), size_(bytes.Size()) {}
-  std::uint64_t Size() const { return size_; }
-
-  // All n bytes at `at`, or false.
-  bool Read(std::uint64_t at, void* dst, std::size_t n) {
-    if (at > size_ || n > size_ - at) return false;
-    if (n > sizeof cache_) return bytes_.ReadAt(at, dst, n) == n;
-    if (at < cacheAt_ || at + n > cacheAt_ + cached_) {
-      cacheAt_ = at;
-      cached_ = bytes_.ReadAt(at, cache_, std::size_t(std::min<std::uint64_t>(sizeof cache_, size_ - at)));
-      if (cached_ < n) {
-        cached_ = 0;
-        return false;
-      }
-    }
-    std::memcpy(dst, cache_ + (at - cacheAt_), n);
-    return true;
-  }
-
- private:
-  const PictureBytes& bytes_;
-  std::uint64_t size_;
-  std::uint8_t cache_[1024];
-  std::uint64_t cacheAt_ = 0;
-  std::size_t cached_ = 0;
-};
-
 class Claims {
  public:
   // One image's sides; `positive`: its format allows no side of 0.
@@ -85,13 +55,13 @@ class Claims {
 
 constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-bool IsPng(Reader& file, std::uint64_t at) {
+bool IsPng(CachedBytes& file, std::uint64_t at) {
   std::uint8_t signature[8];
   return file.Read(at, signature, sizeof signature) && std::memcmp(signature, kPngSignature, 8) == 0;
 }
 
 // The IHDR chunk, which must come first: length, type, width, height (big-endian).
-void PngClaim(Reader& file, std::uint64_t at, Claims& claims) {
+void PngClaim(CachedBytes& file, std::uint64_t at, Claims& claims) {
   std::uint8_t start[24];
   if (!file.Read(at, start, sizeof start) || !Is(start + 12, "IHDR")) return;
   claims.Add(Be32(start + 16), Be32(start + 20), true);
@@ -104,7 +74,7 @@ void PngClaim(Reader& file, std::uint64_t at, Claims& claims) {
 // bytes, Windows' 40, 52, 56, 108 and 124).  A negative height is a top-down
 // bitmap; a negative width is no bitmap at all, and is taken as the huge
 // number its bits make, so that it is refused.
-bool BitmapSides(Reader& file, std::uint64_t at, std::uint32_t& width, std::uint32_t& height) {
+bool BitmapSides(CachedBytes& file, std::uint64_t at, std::uint32_t& width, std::uint32_t& height) {
   std::uint8_t header[12];
   if (!file.Read(at, header, 4)) return false;
   const std::uint32_t headerSize = Le32(header);
@@ -120,7 +90,7 @@ bool BitmapSides(Reader& file, std::uint64_t at, std::uint32_t& width, std::uint
   return true;
 }
 
-void BmpClaims(Reader& file, Claims& claims) {
+void BmpClaims(CachedBytes& file, Claims& claims) {
   std::uint32_t width, height;
   if (BitmapSides(file, 14, width, height)) claims.Add(width, height, true);  // after the file header
 }
@@ -129,7 +99,7 @@ void BmpClaims(Reader& file, Claims& claims) {
 
 // Past the data sub-blocks at `pos`: each a length byte and that many bytes,
 // up to a length of 0.  False when the file ends first or the bound is reached.
-bool SkipSubBlocks(Reader& file, std::uint64_t& pos, std::uint32_t& blocks, Claims& claims) {
+bool SkipSubBlocks(CachedBytes& file, std::uint64_t& pos, std::uint32_t& blocks, Claims& claims) {
   for (;; --blocks) {
     if (blocks == 0) {
       claims.AddUnread();
@@ -147,7 +117,7 @@ std::uint64_t ColourTableBytes(std::uint8_t packed) {
 }
 
 // The logical screen and every image descriptor, up to the trailer.
-void GifClaims(Reader& file, Claims& claims) {
+void GifClaims(CachedBytes& file, Claims& claims) {
   std::uint8_t screen[13];  // signature and version, then the logical screen descriptor
   if (!file.Read(0, screen, sizeof screen)) return;
   claims.Add(Le16(screen + 6), Le16(screen + 8), false);
@@ -177,7 +147,7 @@ void GifClaims(Reader& file, Claims& claims) {
 // 20-byte entries.  A directory with neither tag claims nothing, nor one
 // whose entries run past the end of the file (no decoder reads it); one with
 // only one of the tags claims a side of 0.
-void TiffClaims(Reader& file, Claims& claims) {
+void TiffClaims(CachedBytes& file, Claims& claims) {
   std::uint8_t header[16];
   if (!file.Read(0, header, 8)) return;
   bool little;
@@ -255,7 +225,7 @@ void TiffClaims(Reader& file, Claims& claims) {
 
 // ---- ICO and CUR ------------------------------------------------------------
 
-bool IsIcon(Reader& file) {
+bool IsIcon(CachedBytes& file) {
   std::uint8_t header[6];  // 0, type 1 (icon) or 2 (cursor), number of entries
   return file.Read(0, header, sizeof header) && header[0] == 0 && header[1] == 0 &&
          (header[2] == 1 || header[2] == 2) && header[3] == 0 && Le16(header + 4) > 0;
@@ -264,7 +234,7 @@ bool IsIcon(Reader& file) {
 // Every entry of the directory (a side of 0 is 256), and the PNG or bitmap
 // its data holds.  A bitmap's height counts its mask too: the picture is half
 // of it.
-void IconClaims(Reader& file, Claims& claims) {
+void IconClaims(CachedBytes& file, Claims& claims) {
   std::uint8_t header[6];
   if (!file.Read(0, header, sizeof header)) return;
   const std::uint32_t count = Le16(header + 4);
@@ -303,7 +273,7 @@ void JpegClaims(const PictureBytes& bytes, Claims& claims) {
 
 // ---- WebP -------------------------------------------------------------------
 
-bool IsWebp(Reader& file) {
+bool IsWebp(CachedBytes& file) {
   std::uint8_t header[12];
   return file.Read(0, header, sizeof header) && Is(header, "RIFF") && Is(header + 8, "WEBP");
 }
@@ -312,7 +282,7 @@ bool IsWebp(Reader& file) {
 // frame (14-bit sides after the start code 9D 01 2A), a lossless one (14-bit
 // sides less one after the signature 2F), the extended header's canvas and
 // each animation frame (24-bit sides less one).
-void WebpClaims(Reader& file, Claims& claims) {
+void WebpClaims(CachedBytes& file, Claims& claims) {
   std::uint8_t header[12];
   if (!file.Read(0, header, sizeof header)) return;
   const std::uint64_t end = std::min<std::uint64_t>(8 + std::uint64_t{Le32(header + 4)}, file.Size());
@@ -350,37 +320,9 @@ bool IsHeifBrand(const std::uint8_t* brand) {
   return false;
 }
 
-struct Box {
-  std::uint8_t type[4];
-  std::uint64_t contents, end;
-  bool cut;  // it claimed to run past its parent, and was cut at the parent's end
-};
-
-// The box at `at`, which must begin before `parentEnd`: a 32-bit size, its
-// type, a 64-bit size after the type when the first is 1; a size of 0 runs to
-// the parent's end.
-bool ReadBox(Reader& file, std::uint64_t at, std::uint64_t parentEnd, Box& box) {
-  std::uint8_t header[16];
-  if (parentEnd - at < 8 || !file.Read(at, header, 8)) return false;
-  std::memcpy(box.type, header + 4, 4);
-  std::uint64_t size = Be32(header);
-  box.contents = at + 8;
-  if (size == 1) {
-    if (parentEnd - at < 16 || !file.Read(at + 8, header + 8, 8)) return false;
-    size = Unsigned(header + 8, 8, false);
-    box.contents = at + 16;
-  } else if (size == 0) {
-    size = parentEnd - at;
-  }
-  if (size < box.contents - at) return false;
-  box.cut = size > parentEnd - at;
-  box.end = box.cut ? parentEnd : at + size;
-  return true;
-}
-
-bool IsHeif(Reader& file) {
-  Box ftyp;
-  if (!ReadBox(file, 0, file.Size(), ftyp) || !Is(ftyp.type, "ftyp")) return false;
+bool IsHeif(CachedBytes& file) {
+  IsoBox ftyp;
+  if (!ReadIsoBox(file, 0, file.Size(), ftyp) || !ftyp.Is("ftyp")) return false;
   // The major brand, the minor version, then the compatible brands.
   std::uint64_t at = ftyp.contents;
   for (int n = 0; n < kMostBrands && at + 4 <= ftyp.end; ++n) {
@@ -394,20 +336,20 @@ bool IsHeif(Reader& file) {
 
 // Every 'ispe' (a full box: version and flags, width, height) among the boxes
 // from `at` to `end`, and inside the meta, iprp and ipco boxes among them.
-void HeifClaims(Reader& file, std::uint64_t at, std::uint64_t end, int depth, int& boxesLeft, Claims& claims) {
+void HeifClaims(CachedBytes& file, std::uint64_t at, std::uint64_t end, int depth, int& boxesLeft, Claims& claims) {
   while (at < end) {
     if (boxesLeft <= 0) return claims.AddUnread();
     --boxesLeft;
-    Box box;
-    if (!ReadBox(file, at, end, box)) return;
-    if (Is(box.type, "ispe")) {
+    IsoBox box;
+    if (!ReadIsoBox(file, at, end, box)) return;
+    if (box.Is("ispe")) {
       std::uint8_t extent[12];
       if (box.end - box.contents >= sizeof extent && file.Read(box.contents, extent, sizeof extent))
         claims.Add(Be32(extent + 4), Be32(extent + 8), true);
     } else if (depth < kMostBoxDepth) {
-      if (Is(box.type, "meta"))  // a full box: its children follow the version and flags
+      if (box.Is("meta"))  // a full box: its children follow the version and flags
         HeifClaims(file, std::min(box.contents + 4, box.end), box.end, depth + 1, boxesLeft, claims);
-      else if (Is(box.type, "iprp") || Is(box.type, "ipco"))
+      else if (box.Is("iprp") || box.Is("ipco"))
         HeifClaims(file, box.contents, box.end, depth + 1, boxesLeft, claims);
     }
     if (box.cut) return;
@@ -418,7 +360,7 @@ void HeifClaims(Reader& file, std::uint64_t at, std::uint64_t end, int depth, in
 }  // namespace
 
 std::optional<PictureClaim> ClaimedPictureSize(const PictureBytes& bytes) {
-  Reader file(bytes);
+  CachedBytes file(bytes);
   Claims claims;
   std::uint8_t start[8] = {};
   file.Read(0, start, std::min<std::uint64_t>(sizeof start, file.Size()));

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "scr/pictures/picture_header.h"
+#include "scr/pictures/video_boxes.h"
 
 namespace gelmo {
 
@@ -14,7 +15,11 @@ PictureShape ShapeOf(std::int64_t width, std::int64_t height) {
 
 PictureShape ShapeOfPicture(const PictureBytes& bytes) {
   const std::optional<PictureClaim> claim = ClaimedPictureSize(bytes);
-  if (!claim || claim->emptySide) return PictureShape::kUnknown;
+  if (!claim) {  // a clip: its video as its track header turns it
+    const std::optional<VideoBoxes> video = ReadVideoBoxes(bytes);
+    return video ? ShapeOf(video->ShownWidth(), video->ShownHeight()) : PictureShape::kUnknown;
+  }
+  if (claim->emptySide) return PictureShape::kUnknown;
   std::int64_t width = claim->widest, height = claim->tallest;
   if (OrientationSwapsSides(PictureOrientation(bytes))) std::swap(width, height);
   return ShapeOf(width, height);

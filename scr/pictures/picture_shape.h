@@ -16,8 +16,9 @@ enum class PictureShape { kUnknown, kWide, kTall };
 PictureShape ShapeOf(std::int64_t width, std::int64_t height);
 
 // The shape of the sides the file's headers claim (ClaimedPictureSize), turned
-// by its orientation (PictureOrientation).  Unknown for a square picture, a
-// file in no format the headers are read for, or one claiming a side of 0.
+// by its orientation (PictureOrientation); for a clip, of its video as its
+// container turns it (ReadVideoBoxes).  Unknown for a square picture, a file
+// in no format the headers are read for, or one claiming a side of 0.
 // A file of several images claims the largest width and height among them,
 // which may be no single image's.
 PictureShape ShapeOfPicture(const PictureBytes& bytes);

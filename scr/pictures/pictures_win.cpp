@@ -22,6 +22,7 @@
 #include "scr/pictures/picture_header.h"
 #include "scr/pictures/picture_orientation.h"
 #include "scr/pictures/picture_reduction.h"
+#include "scr/pictures/video_boxes.h"
 
 // Reduced-size decoding (JPEG by 2, 4 or 8 on Windows); mingw-w64's headers
 // do not declare it.
@@ -436,9 +437,19 @@ std::optional<PhotoDate> PictureDate(const std::string& path) {
   if (FAILED(SHCreateStreamOnFileEx(wide.c_str(), STGM_READ | STGM_SHARE_DENY_WRITE, FILE_ATTRIBUTE_NORMAL, FALSE,
                                     nullptr, stream.out())))
     return std::nullopt;
-  if (std::optional<PhotoDate> taken = PictureDateTaken(StreamBytes(stream.get()))) return taken;
+  SYSTEMTIME utc{}, local;
+  if (IsClipFile(path)) {
+    // A clip's movie header gives when it was filmed, in UTC.
+    if (const std::optional<VideoBoxes> video = ReadVideoBoxes(StreamBytes(stream.get())); video && video->createdUtc) {
+      const PhotoDate& d = *video->createdUtc;
+      utc = {WORD(d.year), WORD(d.month), 0, WORD(d.day), WORD(d.hour), WORD(d.minute), WORD(d.second), 0};
+      if (SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+        return PhotoDate{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
+    }
+  } else if (std::optional<PhotoDate> taken = PictureDateTaken(StreamBytes(stream.get()))) {
+    return taken;
+  }
   WIN32_FILE_ATTRIBUTE_DATA file;
-  SYSTEMTIME utc, local;
   if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &file) ||
       !FileTimeToSystemTime(&file.ftLastWriteTime, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
     return std::nullopt;

@@ -69,8 +69,9 @@ std::vector<std::uint8_t> BitmapFileOf(const Picture& picture);
 // Writes that file, replacing it whole; false when it cannot.
 bool SavePictureAsBitmap(const Picture& picture, const std::wstring& path);
 // The date the photo in the file was taken, by its Exif block
-// (PictureDateTaken), else the date the file was last written, in the user's
-// time zone; nothing when the file cannot be opened.
+// (PictureDateTaken), or the clip filmed, by its movie header (ReadVideoBoxes),
+// else the date the file was last written, in the user's time zone; nothing
+// when the file cannot be opened.
 std::optional<PhotoDate> PictureDate(const std::string& path);
 // Every file of the folder and of the folders in it whose extension is one of
 // `extensions` (PictureExtensionsOf the decoders' lists, taken on the window

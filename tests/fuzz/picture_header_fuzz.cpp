@@ -1,11 +1,12 @@
 // Any byte string as a picture file for the reader of the size its headers
 // claim: no read outside the input, a bounded number of reads whatever the
 // bytes say, the same answer twice, and a claim that holds together; the
-// shape told from it, the claim's own or turned.
+// shape told from it, the claim's own or turned, or a clip's.
 #include <cstdlib>
 
 #include "scr/pictures/picture_header.h"
 #include "scr/pictures/picture_shape.h"
+#include "scr/pictures/video_boxes.h"
 
 namespace {
 
@@ -48,8 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!gelmo::ClaimFits(*claim, UINT32_MAX, UINT64_MAX) && !claim->emptySide && !claim->unread) std::abort();
   }
   const gelmo::PictureShape shape = gelmo::ShapeOfPicture(bytes);
+  // A file that claims no picture may be a clip, and show in its video's shape.
+  const std::optional<gelmo::VideoBoxes> video = claim ? std::nullopt : gelmo::ReadVideoBoxes(bytes);
   const gelmo::PictureShape claimed = claim && !claim->emptySide ? gelmo::ShapeOf(claim->widest, claim->tallest)
-                                                                 : gelmo::PictureShape::kUnknown;
+                                      : video ? gelmo::ShapeOf(video->ShownWidth(), video->ShownHeight())
+                                              : gelmo::PictureShape::kUnknown;
   if ((shape == gelmo::PictureShape::kUnknown) != (claimed == gelmo::PictureShape::kUnknown)) std::abort();
   return 0;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -13,11 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "scr/pictures/clip_frame.h"
+#include "scr/pictures/clip_record.h"
 #include "scr/pictures/kept_picture.h"
 #include "scr/pictures/picture_header.h"
 #include "scr/pictures/picture_orientation.h"
 #include "scr/pictures/picture_reduction.h"
 #include "scr/pictures/picture_shape.h"
+#include "scr/pictures/video_boxes.h"
 
 namespace gelmo {
 namespace {
@@ -826,6 +831,375 @@ TEST(KeptPicture, LeastRecentlyUsedGoFirst) {
   EXPECT_EQ(KeptToRemove(entries, 119), std::vector<std::string>{"b"});
   EXPECT_EQ(KeptToRemove(entries, 60), (std::vector<std::string>{"b", "d"}));
   EXPECT_EQ(KeptToRemove(entries, 0), (std::vector<std::string>{"b", "d", "a", "c"}));
+}
+
+
+// ---- Clips: the movie's own boxes ---------------------------------------------
+
+Bytes Be64(std::uint64_t v) {
+  Bytes b;
+  Put(b, v, 8, false);
+  return b;
+}
+Bytes VersionBox(const char* type, int version, const Bytes& contents) {
+  return Box(type, Be(std::uint32_t(version) << 24, 4) + contents);
+}
+Bytes Mvhd(int version, std::uint64_t created, std::uint32_t timescale, std::uint64_t duration) {
+  const Bytes times = version == 1 ? Be64(created) + Be64(created) + Be(timescale, 4) + Be64(duration)
+                                   : Be(std::uint32_t(created), 4) + Be(std::uint32_t(created), 4) +
+                                         Be(timescale, 4) + Be(std::uint32_t(duration), 4);
+  return VersionBox("mvhd", version, times + Bytes(80, 0));
+}
+struct Matrix {
+  int a, b, c, d;
+};
+constexpr Matrix kUpright{1, 0, 0, 1}, kQuarter{0, 1, -1, 0}, kHalf{-1, 0, 0, -1}, kThreeQuarters{0, -1, 1, 0};
+Bytes Tkhd(int version, Matrix m, std::uint32_t width, std::uint32_t height) {
+  const auto fixed = [](int v) { return Be(std::uint32_t(v * 65536), 4); };
+  // times, track number, reserved, duration; reserved, layer, group, volume, reserved
+  const Bytes head = Bytes(version == 1 ? 32 : 20, 0) + Bytes(16, 0);
+  return VersionBox("tkhd", version,
+                    head + fixed(m.a) + fixed(m.b) + Be(0, 4) + fixed(m.c) + fixed(m.d) + Be(0, 4) + Be(0, 4) +
+                        Be(0, 4) + Be(0x40000000, 4) + Be(width << 16, 4) + Be(height << 16, 4));
+}
+Bytes Trak(const char* handler, const Bytes& tkhd) {
+  const Bytes hdlr = FullBox("hdlr", Text("mhlr") + Text(handler) + Bytes(13, 0));
+  return Box("trak", tkhd + Box("mdia", FullBox("mdhd", Bytes(20, 0)) + hdlr + Box("minf", Bytes(24, 7))));
+}
+Bytes Moov(const Bytes& tracks, const Bytes& mvhd = Mvhd(0, 3709099613u, 600, 6000)) {
+  return Box("moov", mvhd + tracks);
+}
+Bytes Video(std::uint32_t width, std::uint32_t height, Matrix m = kUpright, int version = 0) {
+  return Trak("vide", Tkhd(version, m, width, height));
+}
+const Bytes kSound = Trak("soun", Tkhd(0, kUpright, 320, 240));  // a size, though sound shows none
+Bytes Claiming(Bytes box, std::uint32_t more) {  // the box's size says `more` bytes more than it holds
+  const Bytes size = Be(std::uint32_t(box.size()) + more, 4);
+  std::copy(size.begin(), size.end(), box.begin());
+  return box;
+}
+Bytes Mdat(std::size_t n) { return Box("mdat", Bytes(n, 0x5A)); }
+Bytes Mp4(const Bytes& moov, const Bytes& mdat = Mdat(64)) { return Ftyp("isom", "mp41") + moov + mdat; }
+
+Bytes RiffChunk(const char* id, const Bytes& data) { return Chunk(id, data); }
+Bytes List(const char* type, const Bytes& chunks) { return RiffChunk("LIST", Text(type) + chunks); }
+Bytes Avi(std::uint32_t width, std::uint32_t height, const Bytes& streams, std::uint32_t frames = 90) {
+  // 30 frames a second; flags, buffer sizes and the reserved words 0
+  const Bytes avih =
+      Le(33333, 4) + Bytes(12, 0) + Le(frames, 4) + Bytes(12, 0) + Le(width, 4) + Le(height, 4) + Bytes(16, 0);
+  const Bytes body = List("hdrl", RiffChunk("avih", avih) + streams) + List("movi", Bytes(40, 0));
+  return Text("RIFF") + Le(std::uint32_t(4 + body.size()), 4) + Text("AVI ") + body;
+}
+Bytes AviStream(const char* type, std::int32_t width = 0, std::int32_t height = 0) {
+  return List("strl", RiffChunk("strh", Text(type) + Bytes(52, 0)) +
+                          RiffChunk("strf", Le(40, 4) + Le(std::uint32_t(width), 4) + Le(std::uint32_t(height), 4) +
+                                                Bytes(28, 0)));
+}
+
+// A file's bytes, failing the test on any read of a range it must never read.
+class GuardedBytes final : public PictureBytes {
+ public:
+  GuardedBytes(const Bytes& bytes, std::uint64_t from, std::uint64_t to) : bytes_(bytes), from_(from), to_(to) {}
+  std::uint64_t Size() const override { return bytes_.size(); }
+  std::size_t ReadAt(std::uint64_t offset, void* dst, std::size_t n) const override {
+    EXPECT_FALSE(offset < to_ && offset + n > from_) << "read " << n << " bytes at " << offset;
+    return MemoryPictureBytes(bytes_.data(), bytes_.size()).ReadAt(offset, dst, n);
+  }
+
+ private:
+  const Bytes& bytes_;
+  std::uint64_t from_, to_;
+};
+
+std::string Described(const std::optional<VideoBoxes>& v) {
+  if (!v) return "none";
+  char text[96];
+  std::snprintf(text, sizeof text, "%dx%d turn %d, %.2f s", v->width, v->height, v->rotation, v->seconds);
+  std::string s = text;
+  if (v->createdUtc) {
+    const PhotoDate& d = *v->createdUtc;
+    std::snprintf(text, sizeof text, ", %04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
+                  d.second);
+    s += text;
+  }
+  return s;
+}
+std::string Clip(const Bytes& bytes) {
+  MemoryPictureBytes source(bytes.data(), bytes.size());
+  return Described(ReadVideoBoxes(source));
+}
+
+TEST(VideoBoxes, ReadsTheFirstVideoTrackWhereverTheMovieStands) {
+  const std::string plain = "1920x1080 turn 0, 10.00 s, 2021-07-14 09:26:53";
+  Bytes freeBoxes;
+  for (int i = 0; i < 4096; ++i) freeBoxes = freeBoxes + Box("free", {});
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"streaming: the movie before the media", Mp4(Moov(Video(1920, 1080))), plain.c_str()},
+      {"the movie after the media", Ftyp("isom", "mp41") + Mdat(5000) + Moov(Video(1920, 1080)), plain.c_str()},
+      {"the media with a 64-bit size",
+       Ftyp("isom", "mp41") + Be(1, 4) + Text("mdat") + Be64(16 + 300) + Bytes(300, 0) + Moov(Video(1920, 1080)),
+       plain.c_str()},
+      {"the media running to the end after the movie", Mp4(Moov(Video(1920, 1080)), Be(0, 4) + Text("mdat")),
+       plain.c_str()},
+      {"QuickTime without a type box", Box("wide", {}) + Mdat(10) + Moov(Video(1920, 1080)), plain.c_str()},
+      {"a phone's upright clip: turned a quarter", Mp4(Moov(Video(1920, 1080, kQuarter))),
+       "1920x1080 turn 90, 10.00 s, 2021-07-14 09:26:53"},
+      {"turned a half", Mp4(Moov(Video(1920, 1080, kHalf))), "1920x1080 turn 180, 10.00 s, 2021-07-14 09:26:53"},
+      {"turned three quarters", Mp4(Moov(Video(1920, 1080, kThreeQuarters))),
+       "1920x1080 turn 270, 10.00 s, 2021-07-14 09:26:53"},
+      {"mirrored: shown as stored", Mp4(Moov(Video(640, 480, Matrix{-1, 0, 0, 1}))),
+       "640x480 turn 0, 10.00 s, 2021-07-14 09:26:53"},
+      {"version 1 headers", Mp4(Moov(Video(720, 1280, kQuarter, 1), Mvhd(1, 3034713599u, 1000, 2500))),
+       "720x1280 turn 90, 2.50 s, 2000-02-29 23:59:59"},
+      {"the sound's track first", Mp4(Moov(kSound + Video(1280, 720))),
+       "1280x720 turn 0, 10.00 s, 2021-07-14 09:26:53"},
+      {"a video track of no size, then one", Mp4(Moov(Video(0, 0) + Video(640, 360, kQuarter) + Video(320, 240))),
+       "640x360 turn 90, 10.00 s, 2021-07-14 09:26:53"},
+      {"no date, no length", Mp4(Moov(Video(64, 48), Mvhd(0, 0, 0, 5))), "64x48 turn 0, 0.00 s"},
+      {"a date before 1970", Mp4(Moov(Video(64, 48), Mvhd(0, 2082844799u, 10, 5))), "64x48 turn 0, 0.50 s"},
+      {"a date past 9999", Mp4(Moov(Video(64, 48), Mvhd(1, 255485145600ull, 10, UINT64_MAX))),
+       "64x48 turn 0, 0.00 s"},
+      {"a track claiming more than the movie", Mp4(Moov(Claiming(Video(1920, 1080), 30))),
+       "1920x1080 turn 0, 10.00 s, 2021-07-14 09:26:53"},
+      {"only sound", Mp4(Moov(kSound)), "none"},
+      {"no movie", Ftyp("isom", "mp41") + Mdat(100), "none"},
+      {"the media claiming more than the file, before the movie",
+       Ftyp("isom", "mp41") + Be(1, 4) + Text("mdat") + Be64((1ull << 40) + 16 + 300) + Bytes(300, 0) +
+           Moov(Video(1920, 1080)),
+       "none"},
+      {"the movie after too many boxes", Ftyp("isom", "mp41") + freeBoxes + Moov(Video(1920, 1080)), "none"},
+      {"a HEIF picture", Heif(Ispe(4032, 3024)), "none"},
+      {"a JPEG", Jpeg(640, 480), "none"},
+      {"AVI", Avi(640, 480, AviStream("auds") + AviStream("vids", 640, 480)), "640x480 turn 0, 3.00 s"},
+      {"AVI, no sides in the main header", Avi(0, 0, AviStream("vids", 320, -240)), "320x240 turn 0, 3.00 s"},
+      {"AVI, only sound", Avi(640, 480, AviStream("auds")), "none"},
+      {"AVI past 1 GB: the extended header's frames",
+       Avi(640, 480, AviStream("vids") + List("odml", RiffChunk("dmlh", Le(900, 4) + Bytes(244, 0)))),
+       "640x480 turn 0, 30.00 s"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Clip(c.bytes), c.expected) << c.what;
+
+  // The media before the movie is stepped over, never read (beyond the
+  // kilobyte read with its header).
+  const Bytes late = Ftyp("isom", "mp41") + Mdat(1 << 20) + Moov(Video(1920, 1080));
+  const GuardedBytes guarded(late, 24 + 1024, 24 + 8 + (1 << 20));
+  EXPECT_EQ(Described(ReadVideoBoxes(guarded)), plain);
+
+  // Portrait monitors get the clips that stand taller than wide once turned.
+  const auto shape = [](const Bytes& bytes) {
+    MemoryPictureBytes source(bytes.data(), bytes.size());
+    return ShapeOfPicture(source);
+  };
+  EXPECT_EQ(shape(Mp4(Moov(Video(1920, 1080)))), PictureShape::kWide);
+  EXPECT_EQ(shape(Mp4(Moov(Video(1920, 1080, kQuarter)))), PictureShape::kTall);
+  EXPECT_EQ(shape(Mp4(Moov(Video(1920, 1080, kHalf)))), PictureShape::kWide);
+  EXPECT_EQ(shape(Avi(480, 640, AviStream("vids"))), PictureShape::kTall);
+  EXPECT_EQ(shape(Mp4(Moov(kSound))), PictureShape::kUnknown);
+}
+
+TEST(VideoBoxes, CutShortMoviesGiveNothingUntilTheVideoTrackIsWhole) {
+  // ftyp 24, moov 8, mvhd 108, trak 8, tkhd 92, mdia 8, mdhd 32, hdlr: its
+  // header, version and type, handler: the video track is known 12 bytes
+  // into the handler box's contents.
+  const Bytes whole = Mp4(Moov(Video(1280, 720, kQuarter)));
+  const std::size_t known = 24 + 8 + 108 + 8 + 92 + 8 + 32 + 8 + 12;
+  const std::string all = Clip(whole);
+  ASSERT_NE(all, "none");
+  for (std::size_t n = 0; n < whole.size(); ++n)
+    EXPECT_EQ(Clip(Bytes(whole.begin(), whole.begin() + n)), n < known ? "none" : all) << n << " bytes";
+}
+
+// ---- Clips: their frames turned into pixels -------------------------------------
+
+// A frame of one format filled with one colour, its `marked` 2 x 2 corner
+// block (stored top-left) in another; the buffer exactly as long as the
+// format needs, so that any read past it is caught.
+struct Yuv {
+  std::uint8_t y, u, v;
+};
+Bytes FrameOf(FrameFormat format, int width, int height, int stride, Yuv fill, std::optional<Yuv> marked = {}) {
+  Bytes data(ClipFrameBytes(format, width, height, stride));
+  const std::size_t luma = std::size_t(stride) * height, chromaRows = std::size_t(height + 1) / 2;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width + (width & 1); ++x) {
+      const Yuv c = marked && x < 2 && y < 2 ? *marked : fill;
+      const std::size_t cy = std::size_t(y / 2), cx = std::size_t(x / 2), half = std::size_t(stride / 2);
+      switch (format) {
+        case FrameFormat::kNV12:
+          data[std::size_t(y) * stride + x] = c.y;
+          data[luma + cy * stride + 2 * cx] = c.u;
+          data[luma + cy * stride + 2 * cx + 1] = c.v;
+          break;
+        case FrameFormat::kI420:
+        case FrameFormat::kYV12: {
+          const bool yv = format == FrameFormat::kYV12;
+          data[std::size_t(y) * stride + x] = c.y;
+          data[luma + (yv ? half * chromaRows : 0) + cy * half + cx] = c.u;
+          data[luma + (yv ? 0 : half * chromaRows) + cy * half + cx] = c.v;
+          break;
+        }
+        case FrameFormat::kYUY2:
+          data[std::size_t(y) * stride + 2 * x] = c.y;
+          data[std::size_t(y) * stride + 4 * cx + 1] = c.u;
+          data[std::size_t(y) * stride + 4 * cx + 3] = c.v;
+          break;
+      }
+    }
+  return data;
+}
+
+// Pixel (x, y) of a converted picture, y from the top, as "r,g,b,a".
+std::string PixelAt(const Bytes& bgra, int width, int height, int x, int y) {
+  const std::uint8_t* p = &bgra[(std::size_t(height - 1 - y) * width + x) * 4];
+  return std::to_string(p[2]) + "," + std::to_string(p[1]) + "," + std::to_string(p[0]) + "," + std::to_string(p[3]);
+}
+bool Near(const std::string& pixel, int r, int g, int b) {
+  int pr, pg, pb, pa;
+  return std::sscanf(pixel.c_str(), "%d,%d,%d,%d", &pr, &pg, &pb, &pa) == 4 && std::abs(pr - r) <= 3 &&
+         std::abs(pg - g) <= 3 && std::abs(pb - b) <= 3 && pa == 255;
+}
+
+constexpr FrameFormat kFormats[] = {FrameFormat::kNV12, FrameFormat::kI420, FrameFormat::kYV12, FrameFormat::kYUY2};
+const char* const kFormatNames[] = {"NV12", "I420", "YV12", "YUY2"};
+int RowBytes(FrameFormat f, int width) { return f == FrameFormat::kYUY2 ? 2 * (width + (width & 1)) : width; }
+
+TEST(ClipFrame, StudioRangeColoursInEveryFormat) {
+  struct Colour {
+    const char* what;
+    int height;  // 720 rows and more are BT.709, fewer BT.601
+    Yuv yuv;
+    int r, g, b;
+  };
+  const Colour colours[] = {
+      {"white", 480, {235, 128, 128}, 255, 255, 255}, {"black", 480, {16, 128, 128}, 0, 0, 0},
+      {"below black", 480, {2, 128, 128}, 0, 0, 0},   {"BT.601 red", 480, {81, 90, 240}, 255, 0, 0},
+      {"BT.601 green", 480, {145, 54, 34}, 0, 255, 0}, {"BT.601 blue", 480, {41, 240, 110}, 0, 0, 255},
+      {"BT.709 red", 720, {63, 102, 240}, 255, 0, 0},  {"BT.709 green", 720, {173, 42, 26}, 0, 255, 0},
+      {"BT.709 blue", 720, {32, 240, 118}, 0, 0, 255},
+  };
+  for (std::size_t f = 0; f < std::size(kFormats); ++f)
+    for (const Colour& c : colours) {
+      const int width = 8, stride = RowBytes(kFormats[f], width) + 4;
+      const Bytes data = FrameOf(kFormats[f], width, c.height, stride, c.yuv);
+      Bytes out(7 * 5 * 4);
+      ASSERT_TRUE(ConvertClipFrame({kFormats[f], width, c.height, stride, data.data(), data.size()}, 0, 7, 5,
+                                   out.data()));
+      EXPECT_TRUE(Near(PixelAt(out, 7, 5, 3, 2), c.r, c.g, c.b))
+          << kFormatNames[f] << " " << c.what << ": " << PixelAt(out, 7, 5, 3, 2);
+    }
+}
+
+// A red corner block on blue, stored top-left, shows in the corner the
+// turn takes it to: turned a quarter clockwise, the top-left goes top-right.
+TEST(ClipFrame, TheMarkedCornerTurnsClockwise) {
+  const Yuv blue{41, 240, 110}, red{81, 90, 240};
+  struct Turn {
+    int rotation;
+    int x, y;  // where the mark shows, in a picture of the shown width and height
+  };
+  const Turn turns[] = {{0, 0, 0}, {90, 1, 0}, {180, 1, 1}, {270, 0, 1}, {-90, 0, 1}, {450, 1, 0}};
+  for (std::size_t f = 0; f < std::size(kFormats); ++f)
+    for (const Turn& t : turns) {
+      const int width = 8, height = 4, stride = RowBytes(kFormats[f], width);
+      const Bytes data = FrameOf(kFormats[f], width, height, stride, blue, red);
+      const bool quarter = t.rotation % 180 != 0;
+      const int shownWidth = quarter ? height : width, shownHeight = quarter ? width : height;
+      Bytes out(std::size_t(shownWidth) * shownHeight * 4);
+      ASSERT_TRUE(ConvertClipFrame({kFormats[f], width, height, stride, data.data(), data.size()}, t.rotation,
+                                   shownWidth, shownHeight, out.data()));
+      for (int corner = 0; corner < 4; ++corner) {
+        const int cx = corner & 1, cy = corner >> 1;
+        const std::string pixel = PixelAt(out, shownWidth, shownHeight, cx * (shownWidth - 1), cy * (shownHeight - 1));
+        const bool mark = cx == t.x && cy == t.y;
+        EXPECT_TRUE(mark ? Near(pixel, 255, 0, 0) : Near(pixel, 0, 0, 255))
+            << kFormatNames[f] << " turned " << t.rotation << ", corner " << cx << "," << cy << ": " << pixel;
+      }
+    }
+}
+
+TEST(ClipFrame, ScalesAnySizeAndRefusesShortFrames) {
+  // 1280 x 720, the left half white and the right black, to 64 x 32: the
+  // halves stay apart, with at most one column between them.
+  const int width = 1280, height = 720;
+  Bytes data = FrameOf(FrameFormat::kNV12, width, height, width, {16, 128, 128});
+  for (int y = 0; y < height; ++y) std::fill_n(&data[std::size_t(y) * width], width / 2, 235);
+  Bytes out(64 * 32 * 4);
+  int pauses = 0;
+  ASSERT_TRUE(ConvertClipFrame({FrameFormat::kNV12, width, height, width, data.data(), data.size()}, 0, 64, 32,
+                               out.data(), [&] { ++pauses; }));
+  EXPECT_EQ(pauses, 0) << "fewer than 32 rows";
+  for (int y : {0, 31}) {
+    EXPECT_EQ(PixelAt(out, 64, 32, 0, y), "255,255,255,255");
+    EXPECT_EQ(PixelAt(out, 64, 32, 30, y), "255,255,255,255");
+    EXPECT_EQ(PixelAt(out, 64, 32, 33, y), "0,0,0,255");
+    EXPECT_EQ(PixelAt(out, 64, 32, 63, y), "0,0,0,255");
+  }
+  Bytes tall(5 * 100 * 4);
+  ASSERT_TRUE(ConvertClipFrame({FrameFormat::kNV12, width, height, width, data.data(), data.size()}, 90, 5, 100,
+                               tall.data(), [&] { ++pauses; }));
+  EXPECT_EQ(pauses, 3) << "a pause each 32 rows";
+
+  // Odd sides, stretched and reduced: every pixel the one colour.
+  for (std::size_t f = 0; f < std::size(kFormats); ++f)
+    for (const auto& [w, h, dw, dh] : std::vector<std::array<int, 4>>{{5, 3, 11, 7}, {7, 9, 3, 2}, {1, 1, 2, 2}}) {
+      const int stride = RowBytes(kFormats[f], w) + 1;
+      const Bytes odd = FrameOf(kFormats[f], w, h, stride, {81, 90, 240});
+      Bytes oddOut(std::size_t(dw) * dh * 4);
+      for (int rotation : {0, 90})
+        ASSERT_TRUE(ConvertClipFrame({kFormats[f], w, h, stride, odd.data(), odd.size()}, rotation, dw, dh,
+                                     oddOut.data()));
+      for (int i = 0; i < dw * dh; ++i)
+        EXPECT_TRUE(Near(PixelAt(oddOut, dw, dh, i % dw, i / dw), 255, 0, 0)) << kFormatNames[f] << " " << w << "x" << h;
+    }
+
+  // Refused, with nothing written: a frame shorter than its format needs, a
+  // stride shorter than a row, sides that are not positive, an odd turn.
+  Bytes untouched(16, 0xEE);
+  const auto refused = [&](ClipFrame frame, int rotation = 0, int dw = 2, int dh = 2) {
+    return !ConvertClipFrame(frame, rotation, dw, dh, untouched.data()) && untouched == Bytes(16, 0xEE);
+  };
+  EXPECT_EQ(ClipFrameBytes(FrameFormat::kNV12, 1280, 720, 1280), 1280u * 1080);
+  EXPECT_EQ(ClipFrameBytes(FrameFormat::kI420, 5, 3, 6), 6u * 3 + 2 * 3 * 2);
+  EXPECT_EQ(ClipFrameBytes(FrameFormat::kYUY2, 5, 3, 12), 12u * 3);
+  EXPECT_EQ(ClipFrameBytes(FrameFormat::kYUY2, 5, 3, 11), 0u) << "a row of three pairs is 12 bytes";
+  EXPECT_EQ(ClipFrameBytes(FrameFormat::kNV12, 5, 3, 5), 0u) << "the chroma pairs need 6";
+  EXPECT_EQ(ClipFrameBytes(FrameFormat::kNV12, 0, 3, 8), 0u);
+  EXPECT_TRUE(refused({FrameFormat::kNV12, width, height, width, data.data(), data.size() - 1}));
+  EXPECT_TRUE(refused({FrameFormat::kNV12, width, height, width - 2, data.data(), data.size()}));
+  EXPECT_TRUE(refused({FrameFormat::kNV12, width, height, width, nullptr, data.size()}));
+  EXPECT_TRUE(refused({FrameFormat::kNV12, width, -1, width, data.data(), data.size()}));
+  EXPECT_TRUE(refused({FrameFormat::kNV12, width, height, width, data.data(), data.size()}, 0, 0, 2));
+  EXPECT_TRUE(refused({FrameFormat::kNV12, width, height, width, data.data(), data.size()}, 45));
+}
+
+// ---- Clips: the hand-off record ----------------------------------------------------
+
+TEST(ClipRecord, ReadsBackOnlyWhole) {
+  const ClipRecord record{"C:\\動画\\夏 2023.mp4", 45};
+  const std::string text = FormatClipRecord(record);
+  const std::optional<ClipRecord> back = ParseClipRecord(text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->path, record.path);
+  EXPECT_EQ(back->seconds, 45);
+  for (std::size_t cut = 0; cut < text.size(); ++cut) EXPECT_FALSE(ParseClipRecord(text.substr(0, cut))) << cut;
+  for (int seconds : {5, 600}) EXPECT_TRUE(ParseClipRecord(FormatClipRecord({"a.mov", seconds}))) << seconds;
+  for (int seconds : {4, 601, 0, -30}) EXPECT_FALSE(ParseClipRecord(FormatClipRecord({"a.mov", seconds}))) << seconds;
+  EXPECT_FALSE(ParseClipRecord(FormatClipRecord({"", 30})));
+  EXPECT_FALSE(ParseClipRecord(FormatClipRecord({std::string("a\0b.mp4", 7), 30})));
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"seconds 45", "seconds 045"}, {"seconds 45", "seconds 4 5"}, {"seconds 45", "seconds +45"},
+           {"\n", "\r\n"}, {"path ", "path\t"}, {"gelmo clip", "gelmo clips"}, {"mp4\n", "mp4\r\n"}}) {
+    std::string changed = text;
+    changed.replace(changed.find(from), from.size(), to);
+    EXPECT_FALSE(ParseClipRecord(changed)) << from << " -> " << to;
+  }
+  EXPECT_FALSE(ParseClipRecord(text + "seconds 45\n"));
+  EXPECT_FALSE(ParseClipRecord(text + text));
 }
 
 }  // namespace
