@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace gelmo {
@@ -38,7 +39,7 @@ Planes PlanesOf(const ClipFrame& f) {
 // luma samples around its centre and the second's weight out of 256, and the
 // chroma sample nearest to it.
 struct Tap {
-  std::size_t luma0, luma1, chroma;
+  std::uint32_t luma0, luma1, chroma;  // offsets into planes of less than 4 GiB
   int weight;
 };
 
@@ -58,13 +59,13 @@ std::vector<Tap> Taps(int count, int length, bool mirrored, bool column, const P
     Tap& t = taps[std::size_t(k)];
     t.weight = int(at >> 8 & 255);
     if (column) {
-      t.luma0 = i0 * p.lumaColumn;
-      t.luma1 = i1 * p.lumaColumn;
-      t.chroma = (nearest >> 1) * p.chromaColumn;
+      t.luma0 = std::uint32_t(i0 * p.lumaColumn);
+      t.luma1 = std::uint32_t(i1 * p.lumaColumn);
+      t.chroma = std::uint32_t((nearest >> 1) * p.chromaColumn);
     } else {
-      t.luma0 = i0 * p.lumaRow;
-      t.luma1 = i1 * p.lumaRow;
-      t.chroma = (nearest >> p.chromaRowShift) * p.chromaRow;
+      t.luma0 = std::uint32_t(i0 * p.lumaRow);
+      t.luma1 = std::uint32_t(i1 * p.lumaRow);
+      t.chroma = std::uint32_t((nearest >> p.chromaRowShift) * p.chromaRow);
     }
   }
   return taps;
@@ -89,9 +90,29 @@ struct Coefficients {
   }
 };
 
-std::uint8_t Clamped(int fixed) {
-  const int v = fixed >> 16;
-  return std::uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+std::uint32_t Clamped(int fixed) {
+  return std::uint32_t(std::clamp(fixed >> 16, 0, 255));
+}
+
+// One destination row: `row` the taps along the other stored axis.
+void ConvertRow(const Planes& p, const Coefficients& c, const Tap& row, const Tap* across, int count,
+                std::uint8_t* __restrict out) {
+  const std::uint8_t *luma0 = p.luma + row.luma0, *luma1 = p.luma + row.luma1;
+  const std::uint8_t *u = p.u + row.chroma, *v = p.v + row.chroma;
+  const int below = row.weight;
+  const int *lumaShare = c.luma, *redV = c.redV, *greenU = c.greenU, *greenV = c.greenV, *blueU = c.blueU;
+  for (int i = 0; i < count; ++i) {
+    const Tap t = across[i];
+    // Bilinear, in 8.8 and then 16.16 fixed point: each step moves from one
+    // sample towards the next by its weight.
+    const int top = (luma0[t.luma0] << 8) + (luma0[t.luma1] - luma0[t.luma0]) * t.weight;
+    const int bottom = (luma1[t.luma0] << 8) + (luma1[t.luma1] - luma1[t.luma0]) * t.weight;
+    const int y = lumaShare[((top << 8) + (bottom - top) * below + (1 << 15)) >> 16];
+    const int cu = u[t.chroma], cv = v[t.chroma];
+    const std::uint32_t pixel = Clamped(y + blueU[cu]) | Clamped(y + greenU[cu] + greenV[cv]) << 8 |
+                                Clamped(y + redV[cv]) << 16 | 0xFF000000u;
+    std::memcpy(out + 4 * std::size_t(i), &pixel, 4);  // blue, green, red, alpha in memory order
+  }
 }
 
 }  // namespace
@@ -117,7 +138,8 @@ std::size_t ClipFrameBytes(FrameFormat format, int width, int height, int stride
       total = s * rows + 2 * (s / 2) * chromaRows;
       break;
   }
-  return total <= SIZE_MAX ? std::size_t(total) : 0;
+  // No decoder gives a frame of 4 GiB: the conversion's offsets take 32 bits.
+  return total <= UINT32_MAX ? std::size_t(total) : 0;
 }
 
 bool ConvertClipFrame(const ClipFrame& frame, int rotation, int dstWidth, int dstHeight, std::uint8_t* bgra,
@@ -142,23 +164,8 @@ bool ConvertClipFrame(const ClipFrame& frame, int rotation, int dstWidth, int ds
 
   for (int r = 0; r < dstHeight; ++r) {
     if (pause && r > 0 && r % 32 == 0) pause();
-    const Tap& row = down[std::size_t(dstHeight - 1 - r)];  // rows bottom first
-    const std::uint8_t *luma0 = p.luma + row.luma0, *luma1 = p.luma + row.luma1;
-    const std::uint8_t *u = p.u + row.chroma, *v = p.v + row.chroma;
-    const int below = row.weight, above = 256 - below;
-    std::uint8_t* out = bgra + std::size_t(r) * std::size_t(dstWidth) * 4;
-    for (const Tap& t : across) {
-      const int right = t.weight, left = 256 - right;
-      const int top = luma0[t.luma0] * left + luma0[t.luma1] * right;
-      const int bottom = luma1[t.luma0] * left + luma1[t.luma1] * right;
-      const int y = c.luma[(top * above + bottom * below + (1 << 15)) >> 16];
-      const int cu = u[t.chroma], cv = v[t.chroma];
-      out[0] = Clamped(y + c.blueU[cu]);
-      out[1] = Clamped(y + c.greenU[cu] + c.greenV[cv]);
-      out[2] = Clamped(y + c.redV[cv]);
-      out[3] = 255;
-      out += 4;
-    }
+    ConvertRow(p, c, down[std::size_t(dstHeight - 1 - r)], across.data(), dstWidth,  // rows bottom first
+               bgra + std::size_t(r) * std::size_t(dstWidth) * 4);
   }
   return true;
 }

@@ -23,7 +23,9 @@ struct ClipFrame {
 };
 
 // The bytes a frame of that format, size and stride takes; 0 where a side or
-// the stride is not positive or the stride is less than a row.
+// the stride is not positive, the stride is less than a row (a chroma sample
+// covers two columns: an odd width's row takes one column more), or the frame
+// would take 4 GiB or more.
 std::size_t ClipFrameBytes(FrameFormat format, int width, int height, int stride);
 
 // Converts the frame into `bgra` (dstWidth x dstHeight blue-green-red-alpha
@@ -33,7 +35,8 @@ std::size_t ClipFrameBytes(FrameFormat format, int width, int height, int stride
 // picture).  Studio-range YUV: BT.709 for frames 720 rows high and more,
 // BT.601 below.  `pause`, where given, is called every few rows (the clip
 // player rests there).  False, with nothing written, where the frame's data
-// is shorter than its format, size and stride need, or a size is not positive.
+// is shorter than its format, size and stride need (ClipFrameBytes), a size
+// is not positive, or the turn is no multiple of 90 (-90 is 270).
 bool ConvertClipFrame(const ClipFrame& frame, int rotation, int dstWidth, int dstHeight, std::uint8_t* bgra,
                       const std::function<void()>& pause = {});
 

@@ -1169,6 +1169,7 @@ TEST(ClipFrame, ScalesAnySizeAndRefusesShortFrames) {
   EXPECT_EQ(ClipFrameBytes(FrameFormat::kYUY2, 5, 3, 11), 0u) << "a row of three pairs is 12 bytes";
   EXPECT_EQ(ClipFrameBytes(FrameFormat::kNV12, 5, 3, 5), 0u) << "the chroma pairs need 6";
   EXPECT_EQ(ClipFrameBytes(FrameFormat::kNV12, 0, 3, 8), 0u);
+  EXPECT_EQ(ClipFrameBytes(FrameFormat::kYUY2, 32768, 65536, 65536), 0u) << "4 GiB";
   EXPECT_TRUE(refused({FrameFormat::kNV12, width, height, width, data.data(), data.size() - 1}));
   EXPECT_TRUE(refused({FrameFormat::kNV12, width, height, width - 2, data.data(), data.size()}));
   EXPECT_TRUE(refused({FrameFormat::kNV12, width, height, width, nullptr, data.size()}));

@@ -12,6 +12,9 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "renderer/bmp_reader.h"
 #include "scr/forms/forms_win.h"
@@ -353,12 +356,46 @@ TEST(Forms, PictureDateIsTheDateTakenElseTheFilesDate) {
   ASSERT_TRUE(SystemTimeToFileTime(&utc, &written));
   EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
   CloseHandle(file);
-  SYSTEMTIME local;
-  ASSERT_TRUE(SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local));
-  EXPECT_EQ(DateText(PictureDate(undated)),
-            DateText(PhotoDate{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond}));
+  const auto localText = [](const SYSTEMTIME& utcTime) {
+    SYSTEMTIME local;
+    if (!SystemTimeToTzSpecificLocalTime(nullptr, &utcTime, &local)) return std::string("no local time");
+    return DateText(PhotoDate{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond});
+  };
+  EXPECT_EQ(DateText(PictureDate(undated)), localText(utc));
   DeleteFileA(undated.c_str());
   EXPECT_EQ(DateText(PictureDate("C:\\no\\such\\photo.jpg")), "none");
+
+  // A clip: when its movie header says it was filmed (in UTC), on the local
+  // clock; where the header gives no time, or the file is no movie, the
+  // file's date.
+  const auto be32 = [](std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+  const auto box = [&](const char* type, const std::string& contents) {
+    return be32(std::uint32_t(8 + contents.size())) + type + contents;
+  };
+  const auto movie = [&](std::uint32_t created) {  // seconds since 1904
+    const std::string zeros(36, '\0');
+    const std::string tkhd = box("tkhd", be32(3) + zeros + be32(0x10000) + zeros.substr(24) + be32(0x10000) +
+                                             zeros.substr(24) + be32(0x40000000) + be32(320 << 16) + be32(240 << 16));
+    const std::string media = box("mdia", box("hdlr", be32(0) + "mhlrvide" + zeros.substr(23)));
+    const std::string mvhd = box("mvhd", be32(0) + be32(created) + be32(created) + be32(600) + be32(6000) +
+                                             std::string(80, '\0'));
+    return box("ftyp", "isom" + be32(0) + "isommp41") + box("moov", mvhd + box("trak", tkhd + media)) +
+           box("mdat", "");
+  };
+  const SYSTEMTIME filmed = {2021, 7, 0, 14, 9, 26, 53, 0};
+  for (const auto& [name, bytes, expected] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"C:\\gelmo-filmed.mov", movie(3709099613u), localText(filmed)},
+           {"C:\\gelmo-undated.mp4", movie(0), localText(utc)},
+           {"C:\\gelmo-no-movie.mov", "not a movie", localText(utc)}}) {
+    HANDLE clip = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(clip, INVALID_HANDLE_VALUE) << name;
+    DWORD wrote = 0;
+    EXPECT_TRUE(WriteFile(clip, bytes.data(), DWORD(bytes.size()), &wrote, nullptr));
+    EXPECT_TRUE(SetFileTime(clip, nullptr, nullptr, &written));
+    CloseHandle(clip);
+    EXPECT_EQ(DateText(PictureDate(name)), expected) << name;
+    DeleteFileA(name.c_str());
+  }
 }
 
 TEST(ProgramServices, FolderAndCommandLine) {
