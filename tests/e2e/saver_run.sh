@@ -524,7 +524,7 @@ cp "$app/ゲルモ.ini" "$capture/given.ini"
 confirm_dialog
 cp "$app/ゲルモ.ini" "$capture/written-932.ini"
 # (the colour is given as 255.0 and saved as 255: a saved file differs from the given one)
-check "code page 932: the dialog saves sixteen keys" test "$(grep -c = "$capture/written-932.ini")" = 16 -a -n "$(cmp "$capture/given.ini" "$capture/written-932.ini")"
+check "code page 932: the dialog saves seventeen keys" test "$(grep -c = "$capture/written-932.ini")" = 17 -a -n "$(cmp "$capture/given.ini" "$capture/written-932.ini")"
 for locale in en_US.UTF-8:1252 zh_CN.UTF-8:936 hi_IN.UTF-8:65001; do
   export LC_ALL=${locale%%:*}
   cp=${locale##*:}
