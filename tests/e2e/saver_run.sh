@@ -6,13 +6,20 @@
 # renderer has read it; the picture files kept for the next start; the
 # renderer started and watched, the saver ending soon after the renderer's
 # window has gone, and nothing else ending it.
-#   saver_run.sh PATH-TO-SCR PATH-TO-RENDERER TEST.MP3 TEST.WAV SONGS-FOLDER
+#   saver_run.sh PATH-TO-SCR PATH-TO-RENDERER TEST.MP3 TEST.WAV SONGS-FOLDER [CLIPS-FOLDER]
 . "$(dirname "$0")/lib.sh"
 scr=$1
 renderer=$2
 mp3=$3
 wav=$4
 songs=$5
+# The test clips (tests/common/test_clips.sh); none where the build found no ffmpeg.
+clips=${6:-}
+have_clips() {  # have_clips WHAT: true when the clips are there; else says that WHAT is skipped
+  [ -n "$clips" ] && [ -f "$clips/stamp" ] && return 0
+  echo "skipped: $1 (no test clips: ffmpeg was not found when the build was configured)"
+  return 1
+}
 info=$GELMO_NATIVE_BUILD/tools/gelmo_bmp_info
 sound_runs=$GELMO_NATIVE_BUILD/tools/gelmo_sound_runs
 drive_c=$(gelmo_drive_c)
