@@ -938,7 +938,7 @@ TEST_F(Dialog, ChoosingAMusicFolderTakesOneWithASongAndConfirmSavesIt) {
   // The same bytes in every language.
   EXPECT_EQ(saved, "[Section]\r\nOBJ区分= 0\r\nOBJﾌｧｲﾙ=\r\nBACK区分= 0\r\nBACKﾌｧｲﾙ=\r\nBACKｶﾗｰ= 3368601\r\n"
                    "BGM区分= 3\r\nBGMﾘﾋﾟｰﾄ= 7\r\nBGMﾌｧｲﾙ=\r\n全画面= 1\r\nｽﾗｲﾄﾞﾌｫﾙﾀﾞ=\r\nｽﾗｲﾄﾞ間隔= 45\r\n"
-                   "BGMﾌｫﾙﾀﾞ=" + folder.path() + "\r\n縦横比= 0\r\n撮影情報= 0\r\n時計= 1\r\nﾏｳｽ終了= 1\r\n");
+                   "BGMﾌｫﾙﾀﾞ=" + folder.path() + "\r\n縦横比= 0\r\n撮影情報= 0\r\n時計= 1\r\nﾏｳｽ終了= 1\r\n動画= 1\r\n");
 }
 
 // The button under the folder row: the number of hidden pictures, disabled
