@@ -19,7 +19,7 @@ struct KindDependentControls {
   bool backgroundFileButton = false;  // Cmd_F(1)
   bool repeatBox = false;             // BGM_Repeat
   bool musicFileButton = false;       // Cmd_F(2)
-  bool slideControls = false;         // Cmd_Folder and the time box
+  bool slideControls = false;         // Cmd_Folder, the time box and the clips' check box
   bool musicFolderButton = false;     // Cmd_BgmFolder
   bool operator==(const KindDependentControls& o) const {
     return objectFileButton == o.objectFileButton && colourButton == o.colourButton &&

@@ -366,6 +366,13 @@ void SettingsDialog::Arrange() {
   // Under the folder, the pictures hidden from the shows; its text, with
   // their number, is set as the dialog opens.
   button(Cmd_Unhide, kIdCmdUnhide, 74, 144, room(210, 260), "");
+  // Beside it, whether the folder's clips play: a choice of the folder show
+  // alone, so it stands in the folder's rows, level with the button's text.
+  const int videoX = room(300, 350);
+  inPanel(Img_Video, kIdImgVideo, videoX, 151, 12, 12);
+  inPanel(lbl_Video, kIdLblVideo, videoX + 18, 150, room(150, 180), 16);
+  lbl_Video.role = forms::Role::kCheckBox;
+  text(lbl_Video, say(Text::kPlayVideo));
   // Under it, what the sheet shows: each a check box, its picture and its text.
   auto check = [&](int index, int x, int width, Text caption) {
     inPanel(Img_Show[index], kIdImgShow + index, x, 176, 12, 12);
@@ -445,7 +452,7 @@ void SettingsDialog::Arrange() {
   cancelButton = &Cmd_Can;
   // Options listed one after another form one group, which the arrows go round.
   SetTabOrder({&Pic,        &lbl_Fill,    &lbl_Obj[0],  &lbl_Obj[1],  &lbl_Obj[2], &Cmd_F[0],
-               &Cmd_Folder, &Slide_Time,  &Cmd_Unhide,  &lbl_Show[0], &lbl_Show[1], &lbl_Show[2], &lbl_Back[0], &lbl_Back[1], &lbl_Back[2], &Cmd_Color,
+               &Cmd_Folder, &Slide_Time,  &Cmd_Unhide,  &lbl_Video,   &lbl_Show[0], &lbl_Show[1], &lbl_Show[2], &lbl_Back[0], &lbl_Back[1], &lbl_Back[2], &Cmd_Color,
                &Cmd_F[1],   &lbl_BGM[1],  &lbl_BGM[0],  &lbl_BGM[2],  &lbl_BGM[3], &BGM_Repeat,
                &Cmd_F[2],   &Cmd_BgmFolder, &lbl_EndOnInput, &Cmd_Set, &Cmd_Can, &lbl_URL});
 
@@ -479,6 +486,8 @@ void SettingsDialog::Arrange() {
   }
   lbl_Fill.onClick = [this](int) { lbl_Fill_Click(); };
   Img_EndOnInput.onClick = [this](int) { Img_EndOnInput_Click(); };
+  Img_Video.onClick = [this](int) { Img_Video_Click(); };
+  lbl_Video.onClick = [this](int) { lbl_Video_Click(); };
   lbl_EndOnInput.onClick = [this](int) { lbl_EndOnInput_Click(); };
   Cmd_Color.Click = [this](int) { Cmd_Color_Click(); };
   Cmd_Set.Click = [this](int) { Cmd_Set_Click(); };
@@ -535,6 +544,7 @@ void SettingsDialog::OnLoad() {
   MarkFillScreen();
   MarkShown();
   MarkEndOnInput();
+  MarkVideo();
   // The link leads to the read-me installed beside the programs; without
   // one it is hidden, and with it out of the keyboard's walk and read as
   // invisible.
@@ -571,6 +581,11 @@ void SettingsDialog::MarkFillScreen() {
 void SettingsDialog::MarkEndOnInput() {
   Img_EndOnInput.SetPicture(Img_Ra[g_saverSettings.EndOnInput == 1 ? 1 : 0].picture());
   lbl_EndOnInput.SetChecked(g_saverSettings.EndOnInput == 1);
+}
+
+void SettingsDialog::MarkVideo() {
+  Img_Video.SetPicture(Img_Ra[g_saverSettings.Video == 1 ? 1 : 0].picture());
+  lbl_Video.SetChecked(g_saverSettings.Video == 1);
 }
 
 std::int16_t& SettingsDialog::ShowSetting(int index) {
@@ -666,6 +681,8 @@ void SettingsDialog::EnableObjectControls() {
   Cmd_F[0].SetEnabled(enabled.objectFileButton);
   Cmd_Folder.SetEnabled(enabled.slideControls);
   Slide_Time.SetEnabled(enabled.slideControls);
+  Img_Video.SetEnabled(enabled.slideControls);
+  lbl_Video.SetEnabled(enabled.slideControls);
   MarkOption(Img_Obj, lbl_Obj, 3, s.ObjKind);
 }
 
@@ -794,6 +811,12 @@ void SettingsDialog::Img_EndOnInput_Click() {
   MarkEndOnInput();
 }
 
+void SettingsDialog::Img_Video_Click() {
+  SaverSettings& s = g_saverSettings;
+  s.Video = s.Video == 1 ? 0 : 1;
+  MarkVideo();
+}
+
 void SettingsDialog::Img_Show_Click(int index) {
   ShowSetting(index) = ShowSetting(index) == 1 ? 0 : 1;
   MarkShown();
@@ -869,6 +892,8 @@ void SettingsDialog::Cmd_Set_Click() {
   s.SlideSeconds = SlideSecondsChosen();
   // The keys replace the file in one step: a confirm is saved whole or
   // not at all, and the file is complete before the window starts to close.
+  // 動画秒数 has no control: its line, where the user wrote one, stays as
+  // it is, with every other line the dialog does not write.
   WriteIniStrings(std::string(kSettingsSection),
                   {{std::string(kObjKindKey), FormatNumber(s.ObjKind)},
                    {std::string(kObjFileKey), s.ObjFile()},
@@ -885,7 +910,8 @@ void SettingsDialog::Cmd_Set_Click() {
                    {std::string(kKeepProportionsKey), FormatNumber(s.KeepProportions)},
                    {std::string(kCaptionKey), FormatNumber(s.ShowCaption)},
                    {std::string(kClockKey), FormatNumber(s.ShowClock)},
-                   {std::string(kEndOnInputKey), FormatNumber(s.EndOnInput)}},
+                   {std::string(kEndOnInputKey), FormatNumber(s.EndOnInput)},
+                   {std::string(kVideoKey), FormatNumber(s.Video)}},
                   SettingsFilePath());
   Unload();
 }

@@ -1,7 +1,8 @@
 // Gelmo_P: the settings dialog.  In three groups it shows and changes the
 // object picture, the background and the music of SaverSettings, and with
-// check boxes whether the renderer fills every screen and whether the show
-// ends on the mouse and the keyboard; it writes
+// check boxes whether the renderer fills every screen, whether a folder show
+// plays its video clips and whether the show ends on the mouse and the
+// keyboard; it writes
 // them to ゲルモ.ini when the user confirms.  It opens and closes with a zoom
 // from and to the place where the mouse stood when it opened.
 #pragma once
@@ -80,6 +81,8 @@ enum DialogControlId : int {
   kIdLblShow = 270,  // + the same index
   kIdImgEndOnInput = 280,
   kIdLblEndOnInput = 290,
+  kIdImgVideo = 300,
+  kIdLblVideo = 310,
 };
 
 class SettingsDialog : public forms::Form {
@@ -103,6 +106,10 @@ class SettingsDialog : public forms::Form {
   // Under the folder row: shows again every picture hidden for good, with
   // their number; disabled while there is none.
   Command Cmd_Unhide{*this};
+  // Beside it, the check box "動画も再生する": whether the folder's video
+  // clips play among its pictures; enabled with the folder row.
+  forms::Image Img_Video{*this};
+  forms::Label lbl_Video{*this};
   // Background group.
   forms::Image Img_Back[3] = {forms::Image(*this, 0), forms::Image(*this, 1), forms::Image(*this, 2)};
   forms::Label lbl_Back[3] = {forms::Label(*this, 0), forms::Label(*this, 1), forms::Label(*this, 2)};
@@ -154,6 +161,8 @@ class SettingsDialog : public forms::Form {
   void lbl_Show_Click(int index) { Img_Show_Click(index); }
   void Img_EndOnInput_Click();
   void lbl_EndOnInput_Click() { Img_EndOnInput_Click(); }
+  void Img_Video_Click();
+  void lbl_Video_Click() { Img_Video_Click(); }
   void Cmd_F_Click(int index);
   void Cmd_Folder_Click();
   void Cmd_BgmFolder_Click();
@@ -173,10 +182,12 @@ class SettingsDialog : public forms::Form {
   void MarkOption(forms::Image* images, forms::Label* labels, int count, std::int16_t kind);
   void MarkFillScreen();
   void MarkEndOnInput();
+  void MarkVideo();
   void MarkShown();
   // The setting that check box `index` of Img_Show stands for.
   std::int16_t& ShowSetting(int index);
-  // The object group's buttons and time box for the kind, and its mark.
+  // The object group's buttons, time box and clips' check box for the kind,
+  // and its mark.
   void EnableObjectControls();
   // The music group's repeat box and buttons for the kind, and its mark.
   void EnableMusicControls();

@@ -28,6 +28,7 @@ enum class Text : int {
   kShowCaption,
   kShowClock,
   kEndOnInput,
+  kPlayVideo,
   kBackgroundHeading,
   kNoBackground,
   kChooseColour,

@@ -95,6 +95,13 @@ SaverSettings LoadSettingsFrom(const ProfileReader& read, const FileExistsTest& 
   // Every file, older ones too, ends the show as Windows' savers do, unless
   // it asks for the show that only Escape ends.
   s.EndOnInput = ReadInt32Setting(read(kEndOnInputKey)) == std::optional<std::int32_t>(0) ? 0 : 1;
+  // Clips play in every folder show, older files' too, unless the file says no.
+  s.Video = ReadInt32Setting(read(kVideoKey)) == std::optional<std::int32_t>(0) ? 0 : 1;
+  // As the pictures' time: a value outside the range means nothing, and the
+  // clip plays the usual half minute rather than the nearest end of the range.
+  const std::int32_t clipSeconds = ReadInt32Setting(read(kVideoSecondsKey)).value_or(0);
+  s.VideoSeconds = clipSeconds >= kShortestVideoSeconds && clipSeconds <= kLongestVideoSeconds ? clipSeconds
+                                                                                               : kDefaultVideoSeconds;
   return s;
 }
 

@@ -33,22 +33,32 @@ inline constexpr std::string_view kKeepProportionsKey = "\x8F\x63\x89\xA1\x94\xE
 inline constexpr std::string_view kCaptionKey = "\x8E\x42\x89\x65\x8F\xEE\x95\xF1";          // 撮影情報
 inline constexpr std::string_view kClockKey = "\x8E\x9E\x8C\x76";                              // 時計
 inline constexpr std::string_view kEndOnInputKey = "\xCF\xB3\xBD\x8F\x49\x97\xB9";               // ﾏｳｽ終了
+inline constexpr std::string_view kVideoKey = "\x93\xAE\x89\xE6";                              // 動画
+inline constexpr std::string_view kVideoSecondsKey = "\x93\xAE\x89\xE6\x95\x62\x90\x94";          // 動画秒数
 
 // All keys in the order in which they are read and written.  The ninth and
 // those after it came later: a file without them is an older file and reads
 // as 0, no folder, 60 seconds, no music folder, the pictures' own proportions
 // for a folder show only (the square sheet otherwise), no caption, no clock,
-// and a show that ends on the mouse or the keyboard as Windows' own savers do.
-inline constexpr std::array<std::string_view, 16> kSettingsKeys = {
+// a show that ends on the mouse or the keyboard as Windows' own savers do,
+// and a folder show that plays its video clips for at most 30 seconds each.
+// The dialog writes every key but 動画秒数, which has no control: a value the
+// user put in the file stays as it is.
+inline constexpr std::array<std::string_view, 18> kSettingsKeys = {
     kObjKindKey,   kObjFileKey,    kBackKindKey,   kBackFileKey,    kBackColourKey,   kBgmKindKey,
     kBgmRepeatKey, kBgmFileKey,    kFillScreenKey, kSlideFolderKey, kSlideSecondsKey, kBgmFolderKey,
-    kKeepProportionsKey, kCaptionKey, kClockKey, kEndOnInputKey};
+    kKeepProportionsKey, kCaptionKey, kClockKey, kEndOnInputKey, kVideoKey, kVideoSecondsKey};
 
 // How long each picture of a folder stays, in seconds: what the file may hold,
 // and what it reads as otherwise.
 inline constexpr std::int32_t kShortestSlideSeconds = 5;
 inline constexpr std::int32_t kLongestSlideSeconds = 86400;
 inline constexpr std::int32_t kDefaultSlideSeconds = 60;
+// How long a video clip of a folder plays at most, in seconds: what the file
+// may hold, and what it reads as otherwise.  A shorter clip plays to its end.
+inline constexpr std::int32_t kShortestVideoSeconds = 5;
+inline constexpr std::int32_t kLongestVideoSeconds = 600;
+inline constexpr std::int32_t kDefaultVideoSeconds = 30;
 // At most this many pictures, or songs, of a folder are taken.
 inline constexpr std::size_t kMostSlidePictures = 100000;
 inline constexpr std::size_t kMostSongs = 100000;
@@ -76,6 +86,9 @@ struct SaverSettings {
   // 1 the show ends on a move of the mouse, a button or a key it gives no
   // meaning (Windows' own savers' way); 0 only Escape ends it.
   std::int16_t EndOnInput = 1;
+  // 1 a folder show plays its video clips beside its pictures, 0 passes them over.
+  std::int16_t Video = 1;
+  std::int32_t VideoSeconds = kDefaultVideoSeconds;  // the longest a clip plays
 
   std::string& ObjFile() { return PictureFile[kObjectPicture]; }
   std::string& BackFile() { return PictureFile[kBackPicture]; }
@@ -118,8 +131,9 @@ using FileExistsTest = std::function<bool(const std::string& path)>;
 // slide and music folders are kept as written; SlideSeconds outside 5 to
 // 86400 reads as 60.  KeepProportions, ShowCaption and ShowClock are 1 only
 // for a value that reads as 1; KeepProportions without a value is 1 for a
-// folder show and 0 for the others.  EndOnInput is 0 only for a value that
-// reads as 0: without the key, or with any other value, it is 1.
+// folder show and 0 for the others.  EndOnInput and Video are 0 only for a
+// value that reads as 0: without the key, or with any other value, they are
+// 1.  VideoSeconds outside 5 to 600 reads as 30.
 SaverSettings LoadSettingsFrom(const ProfileReader& read, const FileExistsTest& fileExists,
                                std::string_view programFolder);
 

@@ -6,13 +6,20 @@
 # renderer has read it; the picture files kept for the next start; the
 # renderer started and watched, the saver ending soon after the renderer's
 # window has gone, and nothing else ending it.
-#   saver_run.sh PATH-TO-SCR PATH-TO-RENDERER TEST.MP3 TEST.WAV SONGS-FOLDER
+#   saver_run.sh PATH-TO-SCR PATH-TO-RENDERER TEST.MP3 TEST.WAV SONGS-FOLDER [CLIPS-FOLDER]
 . "$(dirname "$0")/lib.sh"
 scr=$1
 renderer=$2
 mp3=$3
 wav=$4
 songs=$5
+# The test clips (tests/common/test_clips.sh); none where the build found no ffmpeg.
+clips=${6:-}
+have_clips() {  # have_clips WHAT: true when the clips are there; else says that WHAT is skipped
+  [ -n "$clips" ] && [ -f "$clips/stamp" ] && return 0
+  echo "skipped: $1 (no test clips: ffmpeg was not found when the build was configured)"
+  return 1
+}
 info=$GELMO_NATIVE_BUILD/tools/gelmo_bmp_info
 sound_runs=$GELMO_NATIVE_BUILD/tools/gelmo_sound_runs
 drive_c=$(gelmo_drive_c)
@@ -524,7 +531,7 @@ cp "$app/ゲルモ.ini" "$capture/given.ini"
 confirm_dialog
 cp "$app/ゲルモ.ini" "$capture/written-932.ini"
 # (the colour is given as 255.0 and saved as 255: a saved file differs from the given one)
-check "code page 932: the dialog saves sixteen keys" test "$(grep -c = "$capture/written-932.ini")" = 16 -a -n "$(cmp "$capture/given.ini" "$capture/written-932.ini")"
+check "code page 932: the dialog saves seventeen keys" test "$(grep -c = "$capture/written-932.ini")" = 17 -a -n "$(cmp "$capture/given.ini" "$capture/written-932.ini")"
 for locale in en_US.UTF-8:1252 zh_CN.UTF-8:936 hi_IN.UTF-8:65001; do
   export LC_ALL=${locale%%:*}
   cp=${locale##*:}

@@ -1,7 +1,7 @@
 // Any settings file: parsing never fails, saving and reading again changes
 // nothing, and a key that is set reads back as set while the other keys keep
 // their values; every key read into the settings leaves each switch 0 or 1
-// and the time of a picture in its range.
+// and the times of a picture and of a clip in their ranges.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -38,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const gelmo::SaverSettings s = gelmo::LoadSettingsFrom(
       [&file](std::string_view key) { return file.Get(gelmo::kSettingsSection, key).value_or(""); },
       [](const std::string& path) { return path.size() % 2 == 0; }, "C:\\Program");
-  for (std::int16_t on : {s.FillScreen, s.KeepProportions, s.ShowCaption, s.ShowClock, s.EndOnInput})
+  for (std::int16_t on : {s.FillScreen, s.KeepProportions, s.ShowCaption, s.ShowClock, s.EndOnInput, s.Video})
     if (on != 0 && on != 1) std::abort();
   if (s.SlideSeconds < gelmo::kShortestSlideSeconds || s.SlideSeconds > gelmo::kLongestSlideSeconds) std::abort();
+  if (s.VideoSeconds < gelmo::kShortestVideoSeconds || s.VideoSeconds > gelmo::kLongestVideoSeconds) std::abort();
   return 0;
 }

@@ -28,7 +28,8 @@ TEST(Settings, KeysAreCodePage932BytesInFileOrder) {
       {0xBD, 0xD7, 0xB2, 0xC4, 0xDE, 0xCC, 0xAB, 0xD9, 0xC0, 0xDE},   {0xBD, 0xD7, 0xB2, 0xC4, 0xDE, 0x8A, 0xD4, 0x8A, 0x75},
       {0x42, 0x47, 0x4D, 0xCC, 0xAB, 0xD9, 0xC0, 0xDE},
       {0x8F, 0x63, 0x89, 0xA1, 0x94, 0xE4},             {0x8E, 0x42, 0x89, 0x65, 0x8F, 0xEE, 0x95, 0xF1},
-      {0x8E, 0x9E, 0x8C, 0x76},                         {0xCF, 0xB3, 0xBD, 0x8F, 0x49, 0x97, 0xB9}};
+      {0x8E, 0x9E, 0x8C, 0x76},                         {0xCF, 0xB3, 0xBD, 0x8F, 0x49, 0x97, 0xB9},
+      {0x93, 0xAE, 0x89, 0xE6},                         {0x93, 0xAE, 0x89, 0xE6, 0x95, 0x62, 0x90, 0x94}};
   ASSERT_EQ(kSettingsKeys.size(), bytes.size());
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     std::vector<int> actual;
@@ -99,6 +100,8 @@ TEST_F(LoadSettingsTest, MissingFileGivesZerosAndTheProgramFolder) {
   EXPECT_EQ(s.BgmFileFolder, kProgramFolder);
   EXPECT_EQ(s.FillScreen, 0);
   EXPECT_EQ(s.EndOnInput, 1) << "ends as Windows' own savers do";
+  EXPECT_EQ(s.Video, 1) << "a folder's clips play";
+  EXPECT_EQ(s.VideoSeconds, 30);
   EXPECT_TRUE(tested.empty());  // no file test for empty paths
 }
 
@@ -131,6 +134,7 @@ TEST_F(LoadSettingsTest, FirstRunShowsThePicturesFolderElseTheSampleAndReadsBack
     EXPECT_EQ(s.SlideSeconds, kDefaultSlideSeconds) << at;
     EXPECT_EQ(s.ShowCaption + s.ShowClock, 0) << at;
     EXPECT_EQ(s.EndOnInput, 1) << at;
+    EXPECT_EQ(std::make_pair(s.Video, s.VideoSeconds), std::make_pair(std::int16_t(1), 30)) << at;
 
     profile.clear();
     Set(kObjKindKey, FormatNumber(s.ObjKind));
@@ -141,11 +145,12 @@ TEST_F(LoadSettingsTest, FirstRunShowsThePicturesFolderElseTheSampleAndReadsBack
     Set(kSlideFolderKey, s.SlideFolder);
     Set(kKeepProportionsKey, FormatNumber(s.KeepProportions));
     Set(kEndOnInputKey, FormatNumber(s.EndOnInput));
+    Set(kVideoKey, FormatNumber(s.Video));
     const SaverSettings again = Load();
     EXPECT_EQ(std::make_tuple(again.ObjKind, again.ObjFile(), again.SlideFolder, again.BackKind, again.BgmKind,
-                              again.FillScreen, again.KeepProportions, again.EndOnInput),
+                              again.FillScreen, again.KeepProportions, again.EndOnInput, again.Video),
               std::make_tuple(s.ObjKind, s.ObjFile(), s.SlideFolder, s.BackKind, s.BgmKind, s.FillScreen,
-                              s.KeepProportions, s.EndOnInput))
+                              s.KeepProportions, s.EndOnInput, s.Video))
         << at;
   }
 }
@@ -268,19 +273,26 @@ TEST_F(LoadSettingsTest, SwitchesAreOnOnlyForOne) {
     }
     Set(key, "");
   }
-  // How the show ends is the other way round: it is off only for 0, so that
-  // an older file, or one with a value that means nothing, ends the show as
-  // Windows' own savers do.  The dialog writes " 0" and " 1".
-  for (const char* value : {"0", " 0", "00"}) {
-    Set(kEndOnInputKey, value);
-    EXPECT_EQ(Load().EndOnInput, 0) << value;
+  // How the show ends, and whether a folder's clips play, are the other way
+  // round: off only for 0, so that an older file, or one with a value that
+  // means nothing, ends the show as Windows' own savers do and plays the
+  // clips.  The dialog writes " 0" and " 1".
+  const struct {
+    std::string_view key;
+    std::int16_t SaverSettings::*field;
+  } onUnlessZero[] = {{kEndOnInputKey, &SaverSettings::EndOnInput}, {kVideoKey, &SaverSettings::Video}};
+  for (const auto& [key, field] : onUnlessZero) {
+    for (const char* value : {"0", " 0", "00", "0.4"}) {
+      Set(key, value);
+      EXPECT_EQ(Load().*field, 0) << key << value;
+    }
+    for (const char* value : {"", "1", " 1", " 2", "-1", "65537", "99999999999", "yes", "off", "0x"}) {
+      Set(key, value);
+      EXPECT_EQ(Load().*field, 1) << key << value;
+    }
+    profile.erase(std::string(key));
+    EXPECT_EQ(Load().*field, 1) << key << " without the key";
   }
-  for (const char* value : {"", "1", " 1", " 2", "-1", "65537", "99999999999", "yes", "off", "0x"}) {
-    Set(kEndOnInputKey, value);
-    EXPECT_EQ(Load().EndOnInput, 1) << value;
-  }
-  profile.erase(std::string(kEndOnInputKey));
-  EXPECT_EQ(Load().EndOnInput, 1) << "without the key";
   // Without a value the pictures keep their own proportions in a folder show
   // only: the older files' sheets stay square.
   for (const char* kind : {"0", "1", "2"}) {
@@ -311,6 +323,17 @@ TEST_F(LoadSettingsTest, SlideAndMusicFoldersAsWrittenAndSecondsFrom5To86400Else
   EXPECT_EQ(s.SlideFolder, "C:\\\x95\x5C");
   EXPECT_EQ(s.BgmKind, 3);
   EXPECT_EQ(s.BgmFolder, "D:\\Music\\");
+  // A clip's longest time, read the same way within 5 to 600, else 30; apart
+  // from the pictures' time.
+  Set(kSlideSecondsKey, " 86400");
+  for (const auto& [value, seconds] : std::vector<std::pair<const char*, int>>{
+           {" 5", 5}, {" 600", 600}, {"60", 60}, {"59.6", 60}, {" 4", 30}, {" 601", 30}, {" 86400", 30},
+           {"-10", 30}, {"x", 30}, {"", 30}}) {
+    Set(kVideoSecondsKey, value);
+    s = Load();
+    EXPECT_EQ(s.VideoSeconds, seconds) << value;
+    EXPECT_EQ(s.SlideSeconds, 86400) << value;
+  }
 }
 
 // ---- the file itself --------------------------------------------------------------

@@ -53,7 +53,7 @@ std::string Settings(const std::string& objKind, const std::string& objFile, con
 // them when no folder was chosen, nothing shown over the pictures, and the
 // show ending on the mouse and the keyboard.
 const std::string kNoFolders =
-    "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=\r\nｽﾗｲﾄﾞ間隔= 60\r\nBGMﾌｫﾙﾀﾞ=\r\n縦横比= 0\r\n撮影情報= 0\r\n時計= 0\r\nﾏｳｽ終了= 1\r\n";
+    "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=\r\nｽﾗｲﾄﾞ間隔= 60\r\nBGMﾌｫﾙﾀﾞ=\r\n縦横比= 0\r\n撮影情報= 0\r\n時計= 0\r\nﾏｳｽ終了= 1\r\n動画= 1\r\n";
 
 // The program in a folder of its own, beside a renderer file, opened with /c.
 class SettingsRun : public ::testing::Test {
@@ -127,12 +127,15 @@ TEST_F(SettingsRun, ShowsTheFileAndConfirmingRewritesEveryKeyInOrder) {
 
 // A folder's pictures and a folder's songs: the options marked from the keys,
 // the folders and the time shown, and a confirm saving the keys after 全画面;
-// a show that only Escape ends, written by hand, is shown and kept.
+// a show that only Escape ends, written by hand, is shown and kept; clips
+// left out by hand are shown so and taken in again with a click, and the
+// clips' time, which has no control, stays as the user wrote it.
 TEST_F(SettingsRun, FoldersOfPicturesAndSongsAreShownAndSavedBack) {
   Start("gelmo-dialog-slides");
   const std::string slides = "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=" + folder->path() + "\r\nｽﾗｲﾄﾞ間隔= 45\r\n";
   const std::string songs = "BGMﾌｫﾙﾀﾞ=C:\\songs\r\n";
-  WriteAll(ini, Settings(" 2", "", " 0", "", " 0", " 3", " 0", "", " 0") + slides + songs + "ﾏｳｽ終了=0\r\n");
+  WriteAll(ini, Settings(" 2", "", " 0", "", " 0", " 3", " 0", "", " 0") + slides + songs +
+                    "ﾏｳｽ終了=0\r\n動画秒数=120\r\n動画=0\r\n");
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(Text(Control(dialog, kIdLblFolder)), folder->path());
@@ -142,13 +145,17 @@ TEST_F(SettingsRun, FoldersOfPicturesAndSongsAreShownAndSavedBack) {
   EXPECT_EQ(Text(Control(dialog, kIdLblBgmFolder)), "C:\\songs");
   EXPECT_EQ(SendMessageA(Control(dialog, kIdLblBgm + 3), BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_EQ(SendMessageA(Control(dialog, kIdLblEndOnInput), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  HWND video = Control(dialog, kIdLblVideo);
+  EXPECT_EQ(SendMessageA(video, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_TRUE(IsWindowEnabled(video)) << "with the folder row";
+  Click(video);
   SendMessageA(time, CB_SETCURSEL, 4, 0);  // 10秒 30秒 45秒 1分 3分
   Click(Control(dialog, kIdCmdSet));
   EXPECT_EQ(process->WaitExit(20000), 0);
   EXPECT_EQ(ReadAll(ini), Settings(Number("2"), "", Number("0"), "", Number("0"), Number("3"), Number("0"), "",
                                    Number("0")) +
                               "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=" + folder->path() + "\r\nｽﾗｲﾄﾞ間隔= 180\r\n" + songs +
-                              "ﾏｳｽ終了= 0\r\n縦横比= 1\r\n撮影情報= 0\r\n時計= 0\r\n");  // a folder show: its own proportions
+                              "ﾏｳｽ終了= 0\r\n動画秒数=120\r\n動画= 1\r\n縦横比= 1\r\n撮影情報= 0\r\n時計= 0\r\n");  // a folder show: its own proportions
 }
 
 // A new install: no settings file.  The dialog opens on the first run's
@@ -175,6 +182,8 @@ TEST_F(SettingsRun, ANewInstallOpensOnTheFirstRunsSettingsAndTheFirstConfirmWrit
     EXPECT_TRUE(checked(kIdLblBack + 1)) << photo;
     EXPECT_TRUE(checked(kIdLblBgm + 0)) << photo;
     EXPECT_TRUE(checked(kIdLblEndOnInput)) << photo;
+    EXPECT_TRUE(checked(kIdLblVideo)) << photo;
+    EXPECT_EQ(IsWindowEnabled(Control(dialog, kIdLblVideo)), photo ? TRUE : FALSE) << "with the folder show only";
     HWND repeat = Control(dialog, kIdBgmRepeat);
     EXPECT_FALSE(IsWindowEnabled(repeat));
     // A number the track cannot hold, typed into the (disabled) box, is saved as none.
@@ -184,7 +193,7 @@ TEST_F(SettingsRun, ANewInstallOpensOnTheFirstRunsSettingsAndTheFirstConfirmWrit
     EXPECT_EQ(ReadAll(ini), Settings(Number(photo ? "2" : "1"), "", Number("1"), "", Number("0"), Number("0"),
                                      Number("0"), "", Number("1")) +
                                 "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=" + (photo ? pictures.path() : "") +
-                                "\r\nｽﾗｲﾄﾞ間隔= 60\r\nBGMﾌｫﾙﾀﾞ=\r\n縦横比= 1\r\n撮影情報= 0\r\n時計= 0\r\nﾏｳｽ終了= 1\r\n")
+                                "\r\nｽﾗｲﾄﾞ間隔= 60\r\nBGMﾌｫﾙﾀﾞ=\r\n縦横比= 1\r\n撮影情報= 0\r\n時計= 0\r\nﾏｳｽ終了= 1\r\n動画= 1\r\n")
         << photo;
   }
 }
@@ -314,6 +323,27 @@ TEST_F(SettingsRun, TheKeyboardAloneReachesAndWorksEveryControl) {
   EXPECT_EQ(ReadAll(ini), Settings(Number("1"), "", Number("1"), "", Number("0"), Number("0"), Number("0"), "",
                                    Number("0")) +
                               escapeOnly);
+
+  // A folder show: its clips' check box is a stop after the folder's rows
+  // and before what the sheet shows; Space turns it off and Enter saves it.
+  WriteAll(ini, Settings(" 2", "", " 1", "", " 0", " 0", " 0", "", " 0") + "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=" + folder->path() + "\r\n");
+  dialog = openInFront();
+  ASSERT_NE(dialog, nullptr);
+  int tabs = 0;
+  while (Focused(dialog) != kIdLblVideo && tabs < 8) Keys({VK_TAB}), ++tabs;
+  ASSERT_EQ(Focused(dialog), kIdLblVideo);
+  EXPECT_GE(tabs, 3) << "after the folder option, its button and the time box";
+  HWND video = Control(dialog, kIdLblVideo);
+  EXPECT_EQ(SendMessageA(video, BM_GETCHECK, 0, 0), BST_CHECKED) << "clips play where the file has no key";
+  Keys({VK_SPACE});
+  EXPECT_EQ(SendMessageA(video, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  Keys({VK_TAB});
+  EXPECT_EQ(Focused(dialog), kIdLblShow);
+  Keys({VK_TAB}, true);
+  EXPECT_EQ(Focused(dialog), kIdLblVideo);
+  Keys({VK_RETURN});
+  EXPECT_EQ(process->WaitExit(20000), 0);
+  EXPECT_NE(ReadAll(ini).find("\r\n動画= 0\r\n"), std::string::npos) << ReadAll(ini);
 }
 
 TEST_F(SettingsRun, SettingsThatCannotBeWrittenStillCloseTheDialog) {

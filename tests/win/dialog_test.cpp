@@ -310,13 +310,17 @@ class Dialog : public ::testing::Test {
     return marks;
   }
   // Enabled dependent controls as a text: object file, colour, background
-  // file, repeat box, music file, folder and time box, music folder.
+  // file, repeat box, music file, folder row (its button, the time box and
+  // the clips' check box, "?" when they disagree), music folder.
   std::string Enabled() {
     auto on = [](bool b) { return b ? '1' : '0'; };
+    const bool folderRow[] = {dialog->Cmd_Folder.Enabled(), bool(IsWindowEnabled(dialog->Slide_Time.hwnd())),
+                              bool(IsWindowEnabled(dialog->Img_Video.hwnd())),
+                              bool(IsWindowEnabled(dialog->lbl_Video.hwnd()))};
+    const bool agree = std::count(std::begin(folderRow), std::end(folderRow), folderRow[0]) == 4;
     return {on(dialog->Cmd_F[0].Enabled()), on(dialog->Cmd_Color.Enabled()), on(dialog->Cmd_F[1].Enabled()),
             on(IsWindowEnabled(dialog->BGM_Repeat.hwnd())), on(dialog->Cmd_F[2].Enabled()),
-            on(dialog->Cmd_Folder.Enabled() && IsWindowEnabled(dialog->Slide_Time.hwnd())),
-            on(dialog->Cmd_BgmFolder.Enabled())};
+            agree ? on(folderRow[0]) : '?', on(dialog->Cmd_BgmFolder.Enabled())};
   }
 
   RecordingChoosers choosers;
@@ -375,6 +379,7 @@ TEST_F(Dialog, WindowIsPlacedAndSizedAndEveryTextIsThere) {
   EXPECT_EQ(dialog->Slide_Time.Item(2), Say("1分", "1 minute"));
   EXPECT_EQ(dialog->Slide_Time.Item(6), Say("30分", "30 minutes"));
   EXPECT_EQ(dialog->Cmd_Unhide.Caption(), Say("非表示の写真を元に戻す (0)", "Show hidden photos again (0)"));
+  EXPECT_EQ(dialog->lbl_Video.caption(), Say("動画も再生する", "Play video clips"));
   // The check box stands free between the first heading and its thumbnail.
   auto rectOf = [](HWND c) { RECT r; GetWindowRect(c, &r); return r; };
   for (HWND other : {dialog->Shape3(0).hwnd(), dialog->Img[0].hwnd(), dialog->lbl_Obj[0].hwnd()}) {
@@ -405,6 +410,19 @@ TEST_F(Dialog, WindowIsPlacedAndSizedAndEveryTextIsThere) {
       RECT overlap, a = rectOf(mine->hwnd()), b = rectOf(other->hwnd());
       EXPECT_FALSE(IntersectRect(&overlap, &a, &b)) << GetDlgCtrlID(other->hwnd());
     }
+  // Whether the folder's clips play stands in the folder's rows, right of
+  // the unhide button, clear of every other control in the panel.
+  EXPECT_GT(dialog->Img_Video.Left(), dialog->Cmd_Unhide.Left() + dialog->Cmd_Unhide.Width());
+  EXPECT_GE(dialog->lbl_Video.Top(), dialog->Cmd_Unhide.Top());
+  EXPECT_LE(dialog->lbl_Video.Top() + dialog->lbl_Video.Height(), dialog->Cmd_Unhide.Top() + dialog->Cmd_Unhide.Height());
+  EXPECT_LE(dialog->lbl_Video.Left() + dialog->lbl_Video.Width(), dialog->Pic.Width());
+  for (forms::Control* mine : {static_cast<forms::Control*>(&dialog->Img_Video),
+                               static_cast<forms::Control*>(&dialog->lbl_Video)})
+    for (forms::Control* other : dialog->controls()) {
+      if (other == &dialog->Img_Video || other == &dialog->lbl_Video || other == &dialog->Pic) continue;
+      RECT overlap, a = rectOf(mine->hwnd()), b = rectOf(other->hwnd());
+      EXPECT_FALSE(IntersectRect(&overlap, &a, &b)) << GetDlgCtrlID(other->hwnd());
+    }
   // The two option pictures are never seen.
   for (forms::Image& ra : dialog->Img_Ra) EXPECT_LT(ra.Left() + ra.Width(), 0);
   // Controls of the groups stand in the panel.
@@ -427,10 +445,14 @@ TEST_F(Dialog, LoadingMarksTheKindsAndEnablesWhatTheyUse) {
     SaverSettings s = Kinds(c.obj, c.back, c.bgm);
     s.FillScreen = c.bgm == 2;  // on in one case
     s.EndOnInput = c.bgm != 3;  // off in one case
+    s.Video = c.back != 0;  // off in some, on in others, with the folder row enabled or not
     Open(s);
     EXPECT_EQ(Marked(dialog->Img_Fill), c.bgm == 2);
     EXPECT_EQ(Marked(dialog->Img_EndOnInput), c.bgm != 3);
     EXPECT_EQ(Unmarked(dialog->Img_EndOnInput), c.bgm == 3);
+    EXPECT_EQ(Marked(dialog->Img_Video), c.back != 0);
+    EXPECT_EQ(Unmarked(dialog->Img_Video), c.back == 0);
+    EXPECT_EQ(dialog->lbl_Video.checked(), c.back != 0);
     EXPECT_EQ(Marks(dialog->Img_Obj), c.obj_marks) << c.obj;
     EXPECT_EQ(Marks(dialog->Img_Back), c.back_marks) << c.back;
     EXPECT_EQ(Marks(dialog->Img_BGM), c.bgm_marks) << c.bgm;
@@ -500,6 +522,7 @@ TEST_F(Dialog, FilesShowTheirPathsAndPicturesAsThumbnails) {
 TEST_F(Dialog, OptionClicksSetTheKindsMarksAndButtons) {
   SaverSettings off = Kinds(0, 1, 0);
   off.EndOnInput = 0;
+  off.Video = 0;
   Open(off);
   dialog->lbl_Color.SetBackColour(RGB(1, 2, 3));  // as if a colour had been picked
 
@@ -537,6 +560,10 @@ TEST_F(Dialog, OptionClicksSetTheKindsMarksAndButtons) {
   EXPECT_EQ(Enabled(), "0010001");
   Click(dialog->lbl_BGM[0].hwnd());
   EXPECT_EQ(Enabled(), "0010000");
+  // The clips' check box takes no click while the folder row is off.
+  Click(dialog->lbl_Video.hwnd());
+  EXPECT_EQ(g_saverSettings.Video, 0);
+  Click(dialog->lbl_Obj[2].hwnd());
 
   // Each check box, by its picture and by its text; those of what the sheet
   // shows stand in a row under the object group's rows, clear of the rest.
@@ -548,7 +575,8 @@ TEST_F(Dialog, OptionClicksSetTheKindsMarksAndButtons) {
                 {dialog->Img_Show[0], dialog->lbl_Show[0], &SaverSettings::KeepProportions},
                 {dialog->Img_Show[1], dialog->lbl_Show[1], &SaverSettings::ShowCaption},
                 {dialog->Img_Show[2], dialog->lbl_Show[2], &SaverSettings::ShowClock},
-                {dialog->Img_EndOnInput, dialog->lbl_EndOnInput, &SaverSettings::EndOnInput}};
+                {dialog->Img_EndOnInput, dialog->lbl_EndOnInput, &SaverSettings::EndOnInput},
+                {dialog->Img_Video, dialog->lbl_Video, &SaverSettings::Video}};
   for (const auto& check : checks) {
     EXPECT_TRUE(Unmarked(check.image)) << check.label.caption();
     Click(check.image.hwnd());
@@ -624,6 +652,8 @@ TEST_F(Dialog, EveryControlTellsItsNameRoleAndStateAndTabWalksThemInReadingOrder
       {&dialog->lbl_Show[1], "撮影日とファイル名を表示", "Show date and file name", ROLE_SYSTEM_CHECKBUTTON, 0},
       {&dialog->lbl_Show[2], "時計を表示", "Show the clock", ROLE_SYSTEM_CHECKBUTTON, kChecked},
       {&dialog->lbl_EndOnInput, "マウスやキーで終了する", "End on mouse or keyboard", ROLE_SYSTEM_CHECKBUTTON, kChecked},
+      // On, but not for a picture file: out of the walk, read as unavailable.
+      {&dialog->lbl_Video, "動画も再生する", "Play video clips", ROLE_SYSTEM_CHECKBUTTON, kChecked | kOff},
       // The first control has the focus as the dialog opens.
       {&dialog->lbl_Fill, "画面全体に表示", "Fill the whole screen", ROLE_SYSTEM_CHECKBUTTON, kChecked | STATE_SYSTEM_FOCUSED},
       {&dialog->lbl_Obj[0], "デスクトップのキャプチャ画像", "A capture of the desktop", ROLE_SYSTEM_RADIOBUTTON, 0},
@@ -674,6 +704,12 @@ TEST_F(Dialog, EveryControlTellsItsNameRoleAndStateAndTabWalksThemInReadingOrder
   EXPECT_EQ(Accessible(dialog->lbl_Obj[1].hwnd()).state & kLooked, 0);
   EXPECT_EQ(Accessible(dialog->lbl_Obj[2].hwnd()).state & kLooked, kChecked | STATE_SYSTEM_FOCUSED);
   EXPECT_EQ(GetNextDlgTabItem(w, dialog->lbl_Fill.hwnd(), FALSE), dialog->lbl_Obj[2].hwnd());
+  // The folder show's rows join the walk, the clips' check box after the
+  // unhide button, before what the sheet shows.
+  EXPECT_EQ(GetNextDlgTabItem(w, dialog->lbl_Obj[2].hwnd(), FALSE), dialog->Cmd_Folder.hwnd());
+  EXPECT_EQ(GetNextDlgTabItem(w, dialog->Cmd_Unhide.hwnd(), FALSE), dialog->lbl_Video.hwnd());
+  EXPECT_EQ(GetNextDlgTabItem(w, dialog->lbl_Video.hwnd(), FALSE), dialog->lbl_Show[0].hwnd());
+  EXPECT_EQ(Accessible(dialog->lbl_Video.hwnd()).state & kLooked, kChecked);
   Click(dialog->lbl_Fill.hwnd());
   EXPECT_EQ(Accessible(dialog->lbl_Fill.hwnd()).state & kChecked, 0);
   // With the focus on another push button, that one is the default.
@@ -902,7 +938,7 @@ TEST_F(Dialog, ChoosingAMusicFolderTakesOneWithASongAndConfirmSavesIt) {
   // The same bytes in every language.
   EXPECT_EQ(saved, "[Section]\r\nOBJ区分= 0\r\nOBJﾌｧｲﾙ=\r\nBACK区分= 0\r\nBACKﾌｧｲﾙ=\r\nBACKｶﾗｰ= 3368601\r\n"
                    "BGM区分= 3\r\nBGMﾘﾋﾟｰﾄ= 7\r\nBGMﾌｧｲﾙ=\r\n全画面= 1\r\nｽﾗｲﾄﾞﾌｫﾙﾀﾞ=\r\nｽﾗｲﾄﾞ間隔= 45\r\n"
-                   "BGMﾌｫﾙﾀﾞ=" + folder.path() + "\r\n縦横比= 0\r\n撮影情報= 0\r\n時計= 1\r\nﾏｳｽ終了= 1\r\n");
+                   "BGMﾌｫﾙﾀﾞ=" + folder.path() + "\r\n縦横比= 0\r\n撮影情報= 0\r\n時計= 1\r\nﾏｳｽ終了= 1\r\n動画= 1\r\n");
 }
 
 // The button under the folder row: the number of hidden pictures, disabled
@@ -1169,7 +1205,7 @@ TEST_F(Dialog, EveryTextFitsItsControl) {
       ++measured;
     }
   }
-  EXPECT_EQ(measured, 29) << "20 labels and 9 buttons";
+  EXPECT_EQ(measured, 30) << "21 labels and 9 buttons";
   for (forms::ComboBox* box : {&dialog->Slide_Time, &dialog->BGM_Repeat}) {
     COMBOBOXINFO info = {};
     info.cbSize = sizeof info;
