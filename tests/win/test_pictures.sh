@@ -47,4 +47,18 @@ printf 'GIF89a\x30\x75\x30\x75\x00\x00\x00\x2c\x00\x00\x00\x00\x30\x75\x30\x75\x
 perl -e 'print pack("A2vVv", "II", 42, 8, 8),
   map({ pack("vvVV", @$_) } [256, 4, 1, 30000], [257, 4, 1, 30000], [258, 3, 1, 8], [259, 3, 1, 1],
     [262, 3, 1, 1], [273, 4, 1, 110], [278, 4, 1, 30000], [279, 4, 1, 100]), pack("V", 0), "\0" x 100' >claims-30000.tif
+# Clips: four seconds of 320x240 H.264 at 30 frames a second whose whole frame
+# is red, green, blue, then white, one second each; the same filmed sideways
+# (its track header turns it a quarter clockwise); a copy in a folder whose
+# name a URL would misread; one cut off inside its media data; a text file
+# named as a clip.
+colour() { printf 'color=%s:s=320x240:r=30:d=1' "$1"; }
+ffmpeg -v error -y -f lavfi -i "$(colour red)" -f lavfi -i "$(colour lime)" -f lavfi -i "$(colour blue)" \
+  -f lavfi -i "$(colour white)" -filter_complex '[0][1][2][3]concat=n=4:v=1[v]' -map '[v]' \
+  -c:v libx264 -pix_fmt yuv420p -g 30 -movflags +faststart colours.mp4
+ffmpeg -v error -y -i colours.mp4 -c copy -metadata:s:v:0 rotate=90 turned.mp4
+mkdir -p 'clips #1 at 100%'
+cp colours.mp4 'clips #1 at 100%/colours.mp4'
+head -c 3000 colours.mp4 >truncated.mp4
+echo 'not a clip' >text.mov
 touch stamp
