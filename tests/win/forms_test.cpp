@@ -390,8 +390,8 @@ TEST(Clips, FramesComeInTimeOrderWithTheClipsColours) {
 // Files that are no clip, or a clip cut off, end their reading at once: a
 // text named as a clip and a missing file do not open; a clip cut off inside
 // its frames is given up within 2 s (Wine never ends its opening) or ends.
-// Read on a thread of their
-// own, so that a reader that hangs fails the test instead of holding it.
+// Read on a thread of their own, so that a reader that hangs fails the test
+// instead of holding it.
 TEST(Clips, BrokenClipsFailOrEndAndNeverHang) {
   struct Outcome {
     std::atomic<bool> done{false};
