@@ -50,8 +50,9 @@ const OfferedFormat kFormats[] = {{&MFVideoFormat_NV12, FrameFormat::kNV12},
 // A stream that gives nothing but ticks this long counts as broken off.
 constexpr double kMostSecondsOfTicks = 2.0;
 // A media source not made in this time is not waited for: Wine's GStreamer
-// never ends the making of one for an MP4 cut off inside its frames.
-constexpr DWORD kMostMillisecondsToOpen = 2000;
+// never ends the making of one for an MP4 cut off inside its frames.  Well
+// within the 2 s after which the show passes a clip over.
+constexpr DWORD kMostMillisecondsToOpen = 1500;
 
 // The end of the source resolver's asynchronous making of a media source:
 // the source, or its failure, and an event set then.  Reference counted, as

@@ -56,7 +56,9 @@ colour() { printf 'color=%s:s=320x240:r=30:d=1' "$1"; }
 ffmpeg -v error -y -f lavfi -i "$(colour red)" -f lavfi -i "$(colour lime)" -f lavfi -i "$(colour blue)" \
   -f lavfi -i "$(colour white)" -filter_complex '[0][1][2][3]concat=n=4:v=1[v]' -map '[v]' \
   -c:v libx264 -pix_fmt yuv420p -g 30 -movflags +faststart colours.mp4
-ffmpeg -v error -y -i colours.mp4 -c copy -metadata:s:v:0 rotate=90 turned.mp4
+# (ffmpeg 5 writes the rotate tag's degrees counter-clockwise: -90 gives the
+# matrix a phone writes, a quarter turn clockwise.)
+ffmpeg -v error -y -i colours.mp4 -c copy -metadata:s:v:0 rotate=-90 turned.mp4
 mkdir -p 'clips #1 at 100%'
 cp colours.mp4 'clips #1 at 100%/colours.mp4'
 head -c 3000 colours.mp4 >truncated.mp4
