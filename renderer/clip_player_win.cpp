@@ -317,6 +317,8 @@ ClipPlayer::~ClipPlayer() {
   detail_->Stop(detail_->prepared);
 }
 
+void ClipPlayer::StartThread() { detail_->Decoder(); }
+
 void ClipPlayer::Prepare(std::size_t monitor, const ClipRecord& record, int width, int height) {
   Detail& d = *detail_;
   DropPrepared();

@@ -38,6 +38,9 @@ class ClipPlayer {
   ClipPlayer(const ClipPlayer&) = delete;
   ClipPlayer& operator=(const ClipPlayer&) = delete;
 
+  // Starts the clip thread ahead of the first clip: a thread started in the
+  // middle of the frames costs one of them far more than its work.
+  void StartThread();
   // The clip of `monitor`'s next picture, whose sheet texture's first level
   // is width x height: decoded from now on where no clip plays, else once
   // the one playing stops.  Replaces a clip prepared before and not begun.

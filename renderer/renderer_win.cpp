@@ -738,6 +738,7 @@ int RendererMain(HINSTANCE instance) {
     g_nextSheetTexture.Create(kSheetBitmapPath);
     AllocateLevelsLike(g_sheetTexture, g_nextSheetTexture);
     PrepareFade();
+    run.clips.StartThread();
     BeginFirstClip(run);
   }
   g_running = 1;
