@@ -279,6 +279,14 @@ int main(int argc, char** argv) {
               frames, wall, cpu, server, frames / wall, cpu + server > 0 ? frames / (cpu + server) : 0.0,
               FileTimeSeconds(g_firstFrameWall) - FileTimeSeconds(created), unixFirstFrame,
               gelmo::SwapIntervalGranted() ? 1 : 0, MedianFrameMs(), g_changes, g_longestChangeFrameMs, g_longestOtherFrameMs, rc);
+  // The clips played (a folder show's hand-off with a clip record).
+  const gelmo::ClipPlayStats clips = gelmo::RendererClipStats();
+  if (clips.clips > 0)
+    std::printf("clip_clips %ld\nclip_frames_decoded %ld\nclip_frames_shown %ld\nclip_frames_skipped %ld\n"
+                "clip_longest_frame_ms %.2f\nclip_convert_ms %.2f\nclip_longest_convert_ms %.2f\nclip_upload_ms %.2f\n"
+                "clip_longest_upload_ms %.2f\n",
+                clips.clips, clips.decoded, clips.shown, clips.skipped, clips.longestFrameMs, clips.convertMs,
+                clips.longestConvertMs, clips.uploadMs, clips.longestUploadMs);
   for (std::size_t i = 0; i < g_keyToFadeMs.size(); ++i) std::printf("key_to_fade_ms_%u %.1f\n", unsigned(i + 1), g_keyToFadeMs[i]);
   return rc;
 }

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "renderer/clip_player_win.h"
 #include "renderer/frame_pacer.h"
 #include "renderer/gl.h"
 #include "renderer/power_win.h"
@@ -42,10 +43,12 @@ LONGLONG g_counterStart = 0;
 LONGLONG g_counterFrequency = 1;
 unsigned char g_keyDown[256] = {};
 bool g_swapIntervalGranted = false;
+ClipPlayStats g_clipStats;  // the last run's, for the benchmark
 
 struct NextPicture {
   ReadBitmap sheet;
   BmpImage caption;  // empty: none
+  std::optional<ClipRecord> clip;  // the clip the picture is the first frame of
 };
 struct PictureChange {
   static constexpr double kFadeSeconds = 1.5;
@@ -58,6 +61,7 @@ struct PictureChange {
   double fadeStart = -1;             // g_time the fade began at; negative before
   bool held = false;                 // read ahead: the fade waits for the change
   bool staged = false;               // read ahead and wholly uploaded
+  bool clip = false;                 // the picture is a clip's first frame: the clip plays once the fade ends
   std::optional<std::size_t> ready;  // a monitor whose picture was made ready during another change
   std::deque<std::size_t> waiting;   // monitors whose message came during this change, in turn
 };
@@ -105,6 +109,11 @@ struct RendererRun {
   std::optional<PowerWatch> power;
   LONGLONG displayOffSince = 0;  // the counter when the loop saw the display go off; 0 while on
 
+  // The clip on a sheet, and the one read ahead; paused with the show's
+  // changes (Space), toggled with the saver's at every press.
+  ClipPlayer clips;
+  bool paused = false;
+
   RendererRun() = default;
   RendererRun(const RendererRun&) = delete;
   RendererRun& operator=(const RendererRun&) = delete;
@@ -130,10 +139,15 @@ void ReadNextPicture(RendererRun& run, std::size_t monitor, bool held) {
   g_changingMonitor = monitor;
   run.change.held = held;
   run.change.wanted = std::make_shared<std::atomic<bool>>(!held);
+  run.change.clip = false;
+  run.clips.DropPrepared();
   run.change.reading = run.worker->Run([sheet = MonitorBitmapPath(HandOffPath(kSheetBitmapPath), monitor),
                                     caption = MonitorBitmapPath(HandOffPath(kCaptionBitmapPath), monitor),
+                                    clip = MonitorBitmapPath(HandOffPath(kClipRecordPath), monitor),
                                     wanted = run.change.wanted] {
     NextPicture next;
+    // The saver writes the clip's record before its first frame's bitmap.
+    next.clip = ReadClipRecordFile(clip);
     next.caption = ReadOverlayBitmap(caption);
     PacedWork paced(kChainWork, kChainRest);
     next.sheet = ReadBitmapChain(sheet, [&] {
@@ -145,6 +159,8 @@ void ReadNextPicture(RendererRun& run, std::size_t monitor, bool held) {
 
 // The saver's kNextPictureMessage: the monitor's sheet changes to its bitmap.
 void BeginPictureChange(RendererRun& run, std::size_t monitor) {
+  // A clip playing there stops at the frame shown, which the fade starts from.
+  run.clips.StopOn(monitor);
   if (run.change.held && monitor == g_changingMonitor && run.change.ready != monitor) {  // the picture read ahead
     run.change.held = false;
     *run.change.wanted = true;
@@ -174,6 +190,15 @@ void AdvancePictureChange(RendererRun& run) {
       g_nextSheetTexture.width = next.sheet.width;
       g_nextSheetTexture.height = next.sheet.height;
       g_nextSheetTexture.hasPicture = true;  // drawn only once wholly uploaded
+      // Its whole chain is drawn from again (a clip drew from the first level alone).
+      g_nextSheetTexture.Bind();
+      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLfloat>(GL_LINEAR_MIPMAP_NEAREST));
+      // A clip's frames are made for the first level's size, and begin
+      // decoding now, while the picture goes up and its fade waits.
+      if (next.clip) {
+        run.clips.Prepare(g_changingMonitor, *next.clip, next.sheet.levels[0].width, next.sheet.levels[0].height);
+        run.change.clip = true;
+      }
       // The caption goes up in this frame, the picture from the next one on,
       // so that no frame takes both.
       g_overlays.nextCaption.Upload(next.caption);
@@ -210,10 +235,16 @@ void AdvancePictureChange(RendererRun& run) {
         g_overlays.captions[g_changingMonitor].Swap(g_overlays.nextCaption);
       g_sheetFade = 0.0f;
       run.change.fadeStart = -1;
+      if (run.change.clip) run.clips.Begin(g_time, run.paused);
+      run.change.clip = false;
     }
   }
   // A picture held ahead that something newer has overtaken is let go.
-  if (run.change.staged && (run.change.ready || !run.change.waiting.empty())) run.change.staged = run.change.held = false;
+  if (run.change.staged && (run.change.ready || !run.change.waiting.empty())) {
+    run.change.staged = run.change.held = false;
+    if (run.change.clip) run.clips.DropPrepared();
+    run.change.clip = false;
+  }
   if (ChangeInProgress(run.change)) return;
   if (!run.change.waiting.empty()) {
     const std::size_t monitor = run.change.waiting.front();
@@ -416,6 +447,7 @@ void Repaint(RendererRun& run, HWND window) {
   }
   g_time = SecondsSinceStart();
   AdvancePictureChange(run);
+  run.clips.Advance(g_time);
   AdvanceClocks(run);
   if (run.monitorViewports.empty())
     DrawScene();
@@ -423,6 +455,26 @@ void Repaint(RendererRun& run, HWND window) {
     DrawSceneInViewports(run.monitorViewports);
   SwapBuffers(g_hdc);
   ValidateRect(window, nullptr);
+}
+
+// A clip whose first frame is among the pictures of the run's start plays
+// from the first frame on: the first monitor's with a record whose sheet
+// holds its own picture.
+void BeginFirstClip(RendererRun& run) {
+  for (std::size_t monitor = 0; monitor <= g_monitorSheetTextures.size(); ++monitor) {
+    const BitmapTexture& sheet = MonitorSheetTexture(monitor);
+    if (!sheet.hasPicture || (monitor > 0 && ShowsFirstPicture(monitor))) continue;
+    const std::optional<ClipRecord> record =
+        ReadClipRecordFile(MonitorBitmapPath(HandOffPath(kClipRecordPath), monitor));
+    if (!record) continue;
+    sheet.Bind();
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    run.clips.Prepare(monitor, *record, width, height);
+    run.clips.Begin(SecondsSinceStart(), run.paused);
+    return;
+  }
 }
 
 // The end of the run, as at Escape.
@@ -452,6 +504,8 @@ std::vector<Viewport> ViewportsFor(HWND window) {
 }  // namespace
 
 bool SwapIntervalGranted() { return g_swapIntervalGranted; }
+
+ClipPlayStats RendererClipStats() { return g_clipStats; }
 
 void DebugPrintf(const char* format, ...) {
   char text[1024];
@@ -515,7 +569,12 @@ LRESULT CALLBACK RendererWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         case KeyRole::kSteer:
           // A key held down steers once.
           if (message != WM_KEYDOWN) break;
-          if (!repeat) TellSaver(run, *ShowKeyOf(key, run.slideShow));
+          if (repeat) return 0;
+          if (ShowKeyOf(key, run.slideShow) == ShowKey::kPause) {
+            run.paused = !run.paused;
+            run.clips.SetPaused(run.paused, g_time);
+          }
+          TellSaver(run, *ShowKeyOf(key, run.slideShow));
           return 0;
         case KeyRole::kOther:
           if (!run.endOnInput) break;
@@ -679,6 +738,8 @@ int RendererMain(HINSTANCE instance) {
     g_nextSheetTexture.Create(kSheetBitmapPath);
     AllocateLevelsLike(g_sheetTexture, g_nextSheetTexture);
     PrepareFade();
+    run.clips.StartThread();
+    BeginFirstClip(run);
   }
   g_running = 1;
 
@@ -735,6 +796,7 @@ int RendererMain(HINSTANCE instance) {
       InvalidateRect(window, nullptr, FALSE);
   }
   if (run.displayOffSince == 0) timeEndPeriod(1);
+  g_clipStats = run.clips.Stats();
   g_running = 0;
   ShutdownScene();
   run.worker.reset();  // after what it was given

@@ -27,6 +27,8 @@ constexpr const char kSheetBitmapPath[] = "C:\\Gelmo01.BMP";
 // under the same rule (no saver before them wrote any).
 constexpr const char kCaptionBitmapPath[] = "C:\\Gelmo03.BMP";
 constexpr const char kClockBitmapPath[] = "C:\\Gelmo04.BMP";
+// The clip a sheet picture is the first frame of, beside it (ClipRecord).
+constexpr const char kClipRecordPath[] = "C:\\Gelmo05.txt";
 // The folder the saver named for the hand-off bitmaps (UTF-8, the file calls
 // take their paths so); empty: the paths above.
 extern std::string g_handOffFolder;

@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "scr/pictures/clip_frame.h"
+#include "scr/pictures/video_boxes.h"
 
 namespace gelmo::pictures {
 
@@ -65,5 +67,9 @@ class ClipReader {
   std::unique_ptr<Detail> detail_;
   double seconds_ = 0;
 };
+
+// The clip file's own boxes (ReadVideoBoxes) read through the wide file
+// calls, on any thread; none where the file cannot be opened or holds none.
+std::optional<VideoBoxes> ReadClipBoxes(const std::wstring& path);
 
 }  // namespace gelmo::pictures

@@ -7,6 +7,7 @@
 #include <set>
 #include <tuple>
 
+#include "renderer/clip_timing.h"
 #include "renderer/scene.h"
 
 namespace gelmo {
@@ -130,6 +131,63 @@ TEST(Scene, TheSheetTakesThePicturesProportionsAndChangesThemWithTheFade) {
 
 // The caption moves to another corner at every change, never the clock's,
 // and comes back to each in turn.
+// A clip's clock stands still while paused, and the frame loop shows the
+// newest frame whose time has come, passing over those before it.
+TEST(Clip, TheClockStandsStillInPausesAndTheNewestDueFrameIsShown) {
+  ClipClock clock;
+  clock.Start(10.0, false);
+  EXPECT_DOUBLE_EQ(clock.At(11.5), 1.5);
+  clock.SetPaused(true, 12.0);
+  clock.SetPaused(true, 13.0);  // paused again: no change
+  EXPECT_DOUBLE_EQ(clock.At(20.0), 2.0);
+  clock.SetPaused(false, 20.0);
+  EXPECT_DOUBLE_EQ(clock.At(21.0), 3.0);
+  clock.Start(5.0, true);  // begun while the show is paused
+  EXPECT_DOUBLE_EQ(clock.At(9.0), 0.0);
+  clock.SetPaused(false, 9.0);
+  EXPECT_DOUBLE_EQ(clock.At(9.25), 0.25);
+
+  const std::deque<double> times = {0.0, 1 / 30.0, 2 / 30.0, 3 / 30.0};
+  EXPECT_EQ(FramesDue(times, -0.01), 0u);
+  EXPECT_EQ(FramesDue(times, 0.0), 1u);
+  EXPECT_EQ(FramesDue(times, 0.07), 3u);  // a long frame of the loop: two passed over
+  EXPECT_EQ(FramesDue(times, 5.0), 4u);
+  EXPECT_EQ(FramesDue({}, 5.0), 0u);
+}
+
+TEST(Clip, AClipEndsWithItsLastFrameItsTimeABrokenStreamOrASilentDecoder) {
+  struct Case {
+    const char* name;
+    ClipProgress progress;
+    ClipEnd end;
+  };
+  auto at = [](double t, auto change) {
+    ClipProgress p;
+    p.t = t;
+    p.most = 30;
+    p.lastShown = t - 0.01;
+    change(p);
+    return p;
+  };
+  const Case cases[] = {
+      {"playing", at(3, [](ClipProgress&) {}), ClipEnd::kPlaying},
+      {"time up", at(30, [](ClipProgress& p) { p.waiting = 3; }), ClipEnd::kPlayed},
+      {"last frame still standing", at(4, [](ClipProgress& p) { p.readerEnded = true; }), ClipEnd::kPlaying},
+      {"last frame stood its time", at(4, [](ClipProgress& p) { p.readerEnded = true, p.lastShown = 3.9; }),
+       ClipEnd::kPlayed},
+      {"frames still to show after the end", at(4, [](ClipProgress& p) { p.readerEnded = true, p.waiting = 2, p.lastShown = 1; }),
+       ClipEnd::kPlaying},
+      {"ended without a frame", at(1, [](ClipProgress& p) { p.readerEnded = true, p.lastShown = -1; }),
+       ClipEnd::kFailed},
+      {"broke off, frames left", at(2, [](ClipProgress& p) { p.readerFailed = true, p.waiting = 1; }),
+       ClipEnd::kPlaying},
+      {"broke off", at(2, [](ClipProgress& p) { p.readerFailed = true, p.readerEnded = true; }), ClipEnd::kFailed},
+      {"decoder slow", at(2, [](ClipProgress& p) { p.secondsInRead = 1.9; }), ClipEnd::kPlaying},
+      {"decoder silent", at(2, [](ClipProgress& p) { p.secondsInRead = 2.0, p.waiting = 3; }), ClipEnd::kFailed},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ClipEndAt(c.progress), c.end) << c.name;
+}
+
 TEST(Overlay, TheCaptionMovesAtEveryChangeAndNeverToTheClocksCorner) {
   std::set<Corner> seen;
   for (unsigned n = 0; n < 12; ++n) {

@@ -7,18 +7,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "renderer/bmp_reader.h"
 #include "scr/forms/forms_win.h"
 #include "scr/forms/program_win.h"
+#include "scr/forms/text_win.h"
+#include "scr/pictures/clip_reader_win.h"
 #include "scr/pictures/pictures_win.h"
 
 namespace gelmo::forms {
@@ -332,6 +337,102 @@ TEST(Forms, PicturesClaimingMoreThanFitsAreRefusedUnopened) {
   ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory));
   EXPECT_LT(memory.PeakWorkingSetSize, SIZE_T(200) << 20);
 }
+
+// The colour at the middle of a decoded frame, converted as the renderer
+// converts it.
+COLORREF MiddleColour(const DecodedFrame& frame) {
+  std::uint8_t bgra[8 * 8 * 4];
+  if (!ConvertClipFrame(frame.View(), 0, 8, 8, bgra)) return RGB(1, 2, 3);
+  const std::uint8_t* p = bgra + (4 * 8 + 4) * 4;
+  return RGB(p[2], p[1], p[0]);
+}
+bool NearColour(COLORREF a, COLORREF b) {
+  return std::abs(GetRValue(a) - GetRValue(b)) < 40 && std::abs(GetGValue(a) - GetGValue(b)) < 40 &&
+         std::abs(GetBValue(a) - GetBValue(b)) < 40;
+}
+
+// A clip read through Media Foundation frame by frame, from a folder whose
+// name holds the characters a URL reads otherwise: every frame in time order,
+// each second's colour in its second, and the end after the last.
+#ifndef GELMO_TEST_CLIPS
+TEST(Clips, FramesComeInTimeOrderWithTheClipsColours) {
+  GTEST_SKIP() << "skipped: no test clips (ffmpeg was not found when the tree was configured)";
+}
+#else
+TEST(Clips, FramesComeInTimeOrderWithTheClipsColours) {
+  ClipThread thread;
+  ASSERT_TRUE(thread.ok());
+  auto clip = ClipReader::Open(Wide(GELMO_TEST_CLIPS "\\clips #1 at 100%\\colours.mp4"));
+  ASSERT_NE(clip, nullptr);
+  EXPECT_NEAR(clip->Seconds(), 4.0, 0.1);
+  DecodedFrame frame;
+  int frames = 0;
+  double last = -1;
+  COLORREF first = 0, atOneAndAHalf = 0, atTwoAndAHalf = 0;
+  ClipReader::Read read;
+  while ((read = clip->Next(frame)) == ClipReader::Read::kFrame && frames < 1000) {
+    EXPECT_EQ(frame.width, 320);
+    EXPECT_EQ(frame.height, 240);
+    EXPECT_GT(frame.seconds, last);
+    if (frames == 0) first = MiddleColour(frame);
+    if (last < 1.5 && frame.seconds >= 1.5) atOneAndAHalf = MiddleColour(frame);
+    if (last < 2.5 && frame.seconds >= 2.5) atTwoAndAHalf = MiddleColour(frame);
+    last = frame.seconds;
+    ++frames;
+  }
+  EXPECT_EQ(read, ClipReader::Read::kEnd);
+  EXPECT_NEAR(frames, 120, 2);
+  EXPECT_PRED2(NearColour, first, RGB(255, 0, 0));
+  EXPECT_PRED2(NearColour, atOneAndAHalf, RGB(0, 255, 0));
+  EXPECT_PRED2(NearColour, atTwoAndAHalf, RGB(0, 0, 255));
+  // A clip filmed sideways says so in its own boxes; the decoder leaves its
+  // frames as they are stored.
+  const std::optional<VideoBoxes> turned = ReadClipBoxes(Wide(GELMO_TEST_CLIPS "\\portrait.mp4"));
+  ASSERT_TRUE(turned.has_value());
+  EXPECT_EQ(turned->rotation, 90);
+  EXPECT_EQ(turned->ShownWidth(), 180);
+  EXPECT_EQ(turned->ShownHeight(), 320);
+  EXPECT_FALSE(ReadClipBoxes(Wide(GELMO_TEST_CLIPS "\\no such clip.mp4")).has_value());
+}
+
+// Files that are no clip, or a clip cut off, end their reading at once: a
+// text named as a clip, a clip whose tables are garbled and a missing file do
+// not open; a clip cut off inside its frames is given up within 2 s (Wine
+// never ends its opening) or ends.
+// Read on a thread of their own, so that a reader that hangs fails the test
+// instead of holding it.
+TEST(Clips, BrokenClipsFailOrEndAndNeverHang) {
+  struct Outcome {
+    std::atomic<bool> done{false};
+    bool textOpened = true, damagedOpened = true, missingOpened = true;
+    int truncatedFrames = 0;
+    ClipReader::Read truncatedEnd = ClipReader::Read::kFrame;
+  };
+  auto outcome = std::make_shared<Outcome>();
+  std::thread([outcome] {
+    ClipThread thread;
+    outcome->textOpened = ClipReader::Open(Wide(GELMO_TEST_CLIPS "\\not-a-clip.mov")) != nullptr;
+    outcome->damagedOpened = ClipReader::Open(Wide(GELMO_TEST_CLIPS "\\damaged.mp4")) != nullptr;
+    outcome->missingOpened = ClipReader::Open(Wide(GELMO_TEST_CLIPS "\\missing.mp4")) != nullptr;
+    if (auto clip = ClipReader::Open(Wide(GELMO_TEST_CLIPS "\\cut.mp4"))) {
+      DecodedFrame frame;
+      while ((outcome->truncatedEnd = clip->Next(frame)) == ClipReader::Read::kFrame &&
+             outcome->truncatedFrames < 1000)
+        ++outcome->truncatedFrames;
+    } else {
+      outcome->truncatedEnd = ClipReader::Read::kError;
+    }
+    outcome->done = true;
+  }).detach();
+  for (int i = 0; i < 200 && !outcome->done; ++i) Sleep(50);
+  ASSERT_TRUE(outcome->done) << "the readers took more than 10 s";
+  EXPECT_FALSE(outcome->textOpened);
+  EXPECT_FALSE(outcome->damagedOpened);
+  EXPECT_FALSE(outcome->missingOpened);
+  EXPECT_NE(outcome->truncatedEnd, ClipReader::Read::kFrame);
+  EXPECT_LT(outcome->truncatedFrames, 120);
+}
+#endif
 
 std::string DateText(const std::optional<PhotoDate>& d) {
   if (!d) return "none";
