@@ -4,6 +4,7 @@
 // clip's decoder is opened once for its first frame whatever comes later.
 #include <windows.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -64,19 +65,21 @@ struct FirstFrame {
 }  // namespace
 
 std::shared_ptr<Picture> LoadClipPicture(const std::string& path, const PictureLoad& how) {
-  const PictureLoad clipHow{how.background, std::min(how.longestSide, kLongestClipSide)};
+  // Kept at kLongestClipSide whoever asks: the preview's smaller picture is
+  // reduced from the kept one, with no decoder.
+  const PictureLoad keptHow{how.background, kLongestClipSide};
   const std::wstring keptFolder = forms::ProgramUserFolder(forms::UserFolder::kLocal);
-  const std::optional<KeptRecord> record = KeptRecordOf(path, clipHow);  // before the file is read
+  const std::optional<KeptRecord> record = KeptRecordOf(path, keptHow);  // before the file is read
   if (record)
     if (std::optional<std::vector<std::uint8_t>> kept = KeptBitmap(keptFolder, *record))
-      if (std::shared_ptr<Picture> picture = LoadPictureFromMemory(kept->data(), kept->size(), clipHow)) return picture;
+      if (std::shared_ptr<Picture> picture = LoadPictureFromMemory(kept->data(), kept->size(), how)) return picture;
   // A decoder may stall on a damaged file, and nothing can stop it: it runs on
   // a thread of its own, which is let go after kClipOpenMs, so that the show
   // passes the clip over and goes on.
   auto result = std::make_shared<FirstFrame>();
-  std::thread([result, path, side = clipHow.longestSide] {
+  std::thread([result, path] {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
-    std::shared_ptr<Picture> picture = DecodeFirstFrame(path, side);
+    std::shared_ptr<Picture> picture = DecodeFirstFrame(path, kLongestClipSide);
     const std::lock_guard<std::mutex> lock(result->mutex);
     result->picture = std::move(picture);
     result->finished = true;
@@ -89,11 +92,11 @@ std::shared_ptr<Picture> LoadClipPicture(const std::string& path, const PictureL
       return nullptr;
     picture = std::move(result->picture);
   }
-  if (picture && record) {
-    const std::vector<std::uint8_t> bitmap = BitmapFileOf(*picture);
-    if (!bitmap.empty()) KeepBitmap(keptFolder, *record, bitmap);
-  }
-  return picture;
+  if (!picture) return nullptr;
+  const std::vector<std::uint8_t> bitmap = BitmapFileOf(*picture);
+  if (record && !bitmap.empty()) KeepBitmap(keptFolder, *record, bitmap);
+  if (how.longestSide >= kLongestClipSide || bitmap.empty()) return picture;
+  return LoadPictureFromMemory(bitmap.data(), bitmap.size(), how);
 }
 
 }  // namespace gelmo::pictures
