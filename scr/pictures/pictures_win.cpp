@@ -338,6 +338,7 @@ std::shared_ptr<Picture> LoadPictureFromMemory(const void* data, std::size_t siz
 }
 
 std::shared_ptr<Picture> LoadPicture(const std::string& path, const PictureLoad& how) {
+  if (IsClipFile(path)) return LoadClipPicture(path, how);
   if (!Factory()) return FromOleFile(path);
   Com<IWICStream> stream;
   if (FAILED(Factory()->CreateStream(stream.out())) ||
@@ -359,6 +360,12 @@ PictureShape PictureFileShape(const std::string& path) {
   Com<IStream> stream;
   if (!OpenForHeaders(path, stream)) return PictureShape::kUnknown;
   return ShapeOfPicture(StreamBytes(stream.get()));
+}
+
+std::optional<VideoBoxes> ClipBoxes(const std::string& path) {
+  Com<IStream> stream;
+  if (!OpenForHeaders(path, stream)) return std::nullopt;
+  return ReadVideoBoxes(StreamBytes(stream.get()));
 }
 
 std::shared_ptr<Picture> CapturePicture(HDC source, int width, int height, int longestSide) {

@@ -17,6 +17,7 @@
 #include "scr/forms/forms_win.h"
 #include "scr/pictures/picture_orientation.h"
 #include "scr/pictures/picture_shape.h"
+#include "scr/pictures/video_boxes.h"
 
 namespace gelmo::pictures {
 
@@ -46,8 +47,25 @@ class PictureThread {
 
 // Loads a picture file of any format the system decodes (its first frame or
 // page), upright by its orientation tag; null when it cannot, and the caller
-// then changes nothing.
+// then changes nothing.  A clip file (IsClipFile) gives its first frame
+// (LoadClipPicture).
 std::shared_ptr<Picture> LoadPicture(const std::string& path, const PictureLoad& how = {});
+// A clip's picture is at most this long on its longest side: the sheet on a
+// screen shows no more of it, and each of its frames is converted and
+// uploaded at that size while it plays.
+constexpr int kLongestClipSide = 1024;
+// A clip whose first frame has not come this long after it was opened is
+// passed over: the decoder is let go, wherever it stalls.
+constexpr int kClipOpenMs = 2000;
+// The clip's first frame, upright by its container's rotation and reduced to
+// at most kLongestClipSide, as LoadPicture gives a picture, read from the
+// kept pictures of the user's own folder where the clip was read so before
+// (and kept there once read); null where the system's Media Foundation
+// cannot open the clip or give its first frame within kClipOpenMs.
+std::shared_ptr<Picture> LoadClipPicture(const std::string& path, const PictureLoad& how);
+// What the clip file's container says of its video (ReadVideoBoxes), read
+// without a decoder; none where the file cannot be opened or says nothing.
+std::optional<VideoBoxes> ClipBoxes(const std::string& path);
 // The shape the picture file shows in upright, from its headers alone (a few
 // small reads, no decoder); unknown where the file cannot be opened.  Any
 // thread may ask.

@@ -30,6 +30,7 @@ SaverForm::SaverForm(Music& music) : music_(music) {
   ClockTimer.onTimer = [this] { ClockTimer_Timer(); };
   picturesReadMessage_ = RegisterWindowMessageW(forms::Wide(kPicturesReadMessage).c_str());
   showKeyMessage_ = RegisterWindowMessageW(forms::Wide(kShowKeyMessage).c_str());
+  clipEndedMessage_ = RegisterWindowMessageW(forms::Wide(kClipEndedMessage).c_str());
 }
 
 // The whole picture, at its own size, goes to the renderer.
@@ -106,15 +107,18 @@ void SaverForm::OnLoad() {
   std::vector<HandOffFile> files{{kSheetBitmapName, {}, false}}, overlays;
   if (settings.ObjKind == 2) {
     // Fill mode on several monitors gives each its own picture of the folder.
-    slides_ = std::make_unique<SlideShow>(settings.SlideFolder, settings.SlideSeconds, Master.backColour(),
+    slides_ = std::make_unique<SlideShow>(settings.SlideFolder, settings.SlideSeconds,
+                                          settings.Video == 0 ? 0 : settings.VideoSeconds, Master.backColour(),
                                           settings.FillScreen == 1 ? monitors : std::vector<ScreenRect>(), handOff_,
                                           keptFolder_);
     std::vector<std::vector<std::uint8_t>> first = slides_->First();
     files[0].bytes = first.empty() ? ImageFile(Master) : std::move(first[0]);  // none readable: black
     for (std::size_t monitor = 1; monitor < first.size(); ++monitor)
       files.push_back({MonitorBitmapName(monitor), std::move(first[monitor])});
-    for (std::size_t monitor = 0; monitor < first.size(); ++monitor)
+    for (std::size_t monitor = 0; monitor < first.size(); ++monitor) {
       overlays.push_back({MonitorBitmapPath(kCaptionBitmapName, monitor), slides_->Caption(monitor)});
+      overlays.push_back({MonitorBitmapPath(kClipRecordName, monitor), slides_->ClipRecordFile(monitor)});
+    }
   } else if (settings.ObjKind != 0 && settings.ObjFile().empty()) {
     // A picture with none chosen (a new install whose Pictures folder holds
     // no photo): the sample landscape, at the size of a picture read in.
@@ -185,12 +189,14 @@ void SaverForm::OnLoad() {
 bool SaverForm::HandOver(const std::vector<HandOffFile>& files) {
   if (!handOff_.Write(files)) return false;
   // A picture without a caption (a capture of the desktop, one whose caption
-  // could not be drawn) finds none of a run that ended without clearing up.
-  for (std::size_t monitor = 0; monitor < screenHeights_.size(); ++monitor) {
-    const std::string caption = MonitorBitmapPath(kCaptionBitmapName, monitor);
-    if (std::none_of(files.begin(), files.end(), [&](const HandOffFile& file) { return file.name == caption; }))
-      DeleteFileW(handOff_.PathOf(caption).c_str());
-  }
+  // could not be drawn), or that plays as no clip, finds none of a run that
+  // ended without clearing up.
+  for (std::size_t monitor = 0; monitor < screenHeights_.size(); ++monitor)
+    for (const char* name : {kCaptionBitmapName, kClipRecordName}) {
+      const std::string path = MonitorBitmapPath(name, monitor);
+      if (std::none_of(files.begin(), files.end(), [&](const HandOffFile& file) { return file.name == path; }))
+        DeleteFileW(handOff_.PathOf(path).c_str());
+    }
   // Every bitmap is complete before the renderer reads them.
   RendererPath = JoinPath(forms::ProgramFolder(), kRendererFileName);
   std::wstring switches;
@@ -318,6 +324,11 @@ bool SaverForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
   }
   if (message == picturesReadMessage_) {
     handOff_.ReleaseDesktop();
+    *result = 0;
+    return true;
+  }
+  if (message == clipEndedMessage_) {
+    if (slides_) slides_->ClipEnded(wParam);
     *result = 0;
     return true;
   }

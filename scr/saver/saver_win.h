@@ -98,6 +98,7 @@ class SaverForm : public forms::Form {
   std::wstring keptFolder_;         // where the kept pictures are, and go
   UINT picturesReadMessage_ = 0;    // registered kPicturesReadMessage
   UINT showKeyMessage_ = 0;         // registered kShowKeyMessage
+  UINT clipEndedMessage_ = 0;       // registered kClipEndedMessage
   // The picture files decoded at the start, each with its hand-off bitmap's
   // place among the files handed over: kept once the renderer has started.
   std::vector<std::pair<KeptRecord, std::size_t>> toKeep_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "renderer/screen_layout.h"
+#include "scr/pictures/clip_record.h"
 #include "scr/pictures/kept_picture_win.h"
 #include "scr/pictures/overlay_win.h"
 #include "scr/pictures/picture_files.h"
@@ -25,6 +26,7 @@ namespace {
 // monitor's hand-off bitmap; its caption likewise, just before it.
 constexpr char kNextBitmapName[] = "Gelmo01.tmp";
 constexpr char kNextCaptionName[] = "Gelmo03.tmp";
+constexpr char kNextClipRecordName[] = "Gelmo05.tmp";
 // The renderer reads a new picture at its start and after each hand-over
 // (then fades it in).  For that long the listing pauses and the next picture
 // waits, so that they take no processor time from the first frame or those of
@@ -40,6 +42,10 @@ constexpr std::uint64_t kKeepRoundMs = 10000;
 // quarters of a millisecond): a large folder holds it up for a few
 // milliseconds at most.
 constexpr std::size_t kShapeReadsAChoice = 16;
+// A clip's monitor changes when the renderer says the clip ended; where it
+// never says (it ended meanwhile), this long after the clip's fade and its
+// seconds at the latest.
+constexpr std::uint64_t kClipFadeMs = 1500, kClipSlackMs = 3000;
 
 // On a thread beside the window thread: the picture file read, upright and
 // reduced as `how` says; null when it cannot be read.
@@ -53,10 +59,11 @@ std::shared_ptr<forms::Picture> ReadPicture(const std::string& file, const pictu
 std::string MonitorBitmapName(std::size_t screen) { return MonitorBitmapPath(kSheetBitmapName, screen); }
 
 std::vector<std::string> SlideShow::Names() const {
-  std::vector<std::string> names{kNextBitmapName, kNextCaptionName};
+  std::vector<std::string> names{kNextBitmapName, kNextCaptionName, kNextClipRecordName};
   for (std::size_t screen = 0; screen < screens_.size(); ++screen) {
     names.push_back(MonitorBitmapName(screen));
     names.push_back(MonitorBitmapPath(kCaptionBitmapName, screen));
+    names.push_back(MonitorBitmapPath(kClipRecordName, screen));
   }
   return names;
 }
@@ -77,19 +84,32 @@ struct SlideShow::Preparing {
   Step step = Step::kNew;
   std::wstring bitmap;  // where it is written, then its monitor's hand-off file once placed there
   std::wstring caption;  // where its caption is written (then placed); empty where it has none
+  std::wstring clipRecord;  // where its clip record is written (then placed); empty where it plays as no clip
   bool placed = false;  // in its monitor's hand-off file, the renderer told
   std::atomic<bool> done{false};
   bool ok = false;  // written once done is set
   std::optional<KeptRecord> record;  // what it would be kept as, also written once done is set
 };
 
-SlideShow::SlideShow(const std::string& folder, std::int32_t seconds, COLORREF background,
+namespace {
+
+// The extensions the show lists: the decoders' (asked for here, on the
+// window thread), and the clips' where they are played.
+std::vector<std::string> ShowExtensions(bool clips) {
+  std::vector<std::string> extensions = PictureExtensionsOf(pictures::PictureFileExtensions());
+  if (clips)
+    for (std::string& clip : ClipExtensions())
+      if (!HasPictureExtension("." + clip, extensions)) extensions.push_back(std::move(clip));
+  return extensions;
+}
+
+}  // namespace
+
+SlideShow::SlideShow(const std::string& folder, std::int32_t seconds, std::int32_t clipSeconds, COLORREF background,
                      const std::vector<ScreenRect>& monitors, const HandOff& handOff, std::wstring keptFolder)
     : folder_(folder), handOff_(handOff), keptFolder_(std::move(keptFolder)),
-      // The decoders' extensions are asked for here, on the window thread.
-      listing_(std::make_unique<pictures::FolderListing>(folder, PictureExtensionsOf(pictures::PictureFileExtensions()),
-                                                         kMostSlidePictures)),
-      order_(ShuffleSeed()), seconds_(seconds), background_(background) {
+      listing_(std::make_unique<pictures::FolderListing>(folder, ShowExtensions(clipSeconds > 0), kMostSlidePictures)),
+      order_(ShuffleSeed()), seconds_(seconds), clipSeconds_(clipSeconds), background_(background) {
   for (const ScreenRect& monitor : monitors)
     screens_.push_back({std::min(std::max(monitor.width, monitor.height), pictures::kLongestPictureSide),
                         monitor.height, ShapeOf(monitor.width, monitor.height), {}, 0, PictureHistory()});
@@ -106,7 +126,7 @@ SlideShow::SlideShow(const std::string& folder, std::int32_t seconds, COLORREF b
   FolderRound kept = ReadFolderRound(kPictureRounds, folder);
   order_.ResumeRound(kept.given);
   lastShown_ = std::move(kept.last);
-  if (!kept.next.empty() && !hidden_.Hides(kept.next) &&
+  if (!kept.next.empty() && !hidden_.Hides(kept.next) && (clipSeconds_ > 0 || !IsClipFile(kept.next)) &&
       GetFileAttributesW(forms::Wide(kept.next).c_str()) != INVALID_FILE_ATTRIBUTES)
     screens_[0].showing = std::move(kept.next);
 }
@@ -116,6 +136,24 @@ SlideShow::~SlideShow() = default;
 void SlideShow::TakeListed() {
   for (std::string& path : listing_->Take())
     if (!hidden_.Hides(path)) order_.Add(std::move(path));
+}
+
+std::optional<std::size_t> SlideShow::ClipScreen() const {
+  for (std::size_t screen = 0; screen < screens_.size(); ++screen)
+    if (screens_[screen].clip) return screen;
+  return std::nullopt;
+}
+
+// The clip record of a clip file; empty where its full path cannot be had.
+std::string SlideShow::ClipRecordText(const std::string& path) const {
+  const std::optional<std::wstring> full = forms::FullPathOf(path);
+  return full ? FormatClipRecord({forms::Utf8(*full), clipSeconds_}) : std::string();
+}
+
+std::vector<std::uint8_t> SlideShow::ClipRecordFile(std::size_t screen) const {
+  if (screen >= screens_.size() || !screens_[screen].clip) return {};
+  const std::string text = ClipRecordText(screens_[screen].showing);
+  return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
 std::vector<std::string> SlideShow::Showing() const {
@@ -131,9 +169,14 @@ std::vector<std::string> SlideShow::Showing() const {
 // another shape.  A picture of unknown shape suits any monitor.
 std::optional<std::string> SlideShow::NextFor(std::size_t screen, const std::vector<std::string>& showing) {
   const PictureShape wanted = screens_[screen].shape;
-  if (wanted == PictureShape::kUnknown) return order_.Next(showing);
+  // While another monitor plays a clip, pictures are preferred.
+  const std::optional<std::size_t> playing = ClipScreen();
+  const bool noClip = playing && *playing != screen;
+  if (wanted == PictureShape::kUnknown)
+    return noClip ? order_.Next(showing, [](const std::string& path) { return !IsClipFile(path); }) : order_.Next(showing);
   std::size_t readsLeft = kShapeReadsAChoice;
   return order_.Next(showing, [&](const std::string& path) {
+    if (noClip && IsClipFile(path)) return false;
     auto known = shapes_.find(path);
     if (known == shapes_.end()) {
       if (readsLeft == 0) return false;
@@ -237,6 +280,9 @@ std::vector<std::vector<std::uint8_t>> SlideShow::First() {
   const std::uint64_t shownAt = GetTickCount64();
   for (std::size_t i = 0; i < screens_.size(); ++i) {
     screens_[i].dueAt = shownAt + std::uint64_t(seconds_) * 1000 * (screens_.size() + i) / screens_.size();
+    // The first clip among them plays (from its first frame: no fade).
+    screens_[i].clip = clipSeconds_ > 0 && IsClipFile(screens_[i].showing) && !ClipScreen();
+    if (screens_[i].clip) screens_[i].dueAt = shownAt + std::uint64_t(clipSeconds_) * 1000 + kClipSlackMs;
     if (i == 0 && !lastShown_.empty() && lastShown_ != screens_[0].showing) screens_[0].history.Show(lastShown_);
     screens_[i].history.Show(screens_[i].showing);
   }
@@ -262,7 +308,17 @@ std::size_t SlideShow::DueScreen() const {
   return screen;
 }
 
-std::string SlideShow::DuePicture() const { return screens_.empty() ? std::string() : screens_[DueScreen()].showing; }
+std::string SlideShow::DuePicture() const {
+  if (const std::optional<std::size_t> clip = ClipScreen()) return screens_[*clip].showing;
+  return screens_.empty() ? std::string() : screens_[DueScreen()].showing;
+}
+
+void SlideShow::ClipEnded(std::size_t screen) {
+  if (screen >= screens_.size() || !screens_[screen].clip) return;
+  screens_[screen].clip = false;
+  screens_[screen].dueAt = GetTickCount64();
+  Tick();
+}
 
 // The next picture of the monitor due first: one it showed after the one it
 // shows now, where the user stepped back, else one of the order that no
@@ -295,8 +351,14 @@ void SlideShow::Prepare(std::size_t screen, std::string path, Step step) {
   preparing_->path = std::move(path);
   preparing_->step = step;
   preparing_->bitmap = handOff_.PathOf(kNextBitmapName);
+  // A clip plays where no other monitor plays one.
+  const std::optional<std::size_t> playing = ClipScreen();
+  std::string clipRecord;
+  if (clipSeconds_ > 0 && IsClipFile(preparing_->path) && (!playing || *playing == screen))
+    clipRecord = ClipRecordText(preparing_->path);
   std::thread([preparing = preparing_, how = pictures::PictureLoad{background_, screens_[screen].longestSide},
-               caption = handOff_.PathOf(kNextCaptionName), folder = folder_, height = screens_[screen].height] {
+               caption = handOff_.PathOf(kNextCaptionName), folder = folder_, height = screens_[screen].height,
+               clipRecord = std::move(clipRecord), clipRecordPath = handOff_.PathOf(kNextClipRecordName)] {
     // Below the window thread and the renderer: the picture is wanted in seconds, the frames at once.
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
     preparing->record = pictures::KeptRecordOf(preparing->path, how);  // before the file is read
@@ -305,6 +367,8 @@ void SlideShow::Prepare(std::size_t screen, std::string path, Step step) {
     if (preparing->ok) {
       const std::vector<std::uint8_t> bytes = pictures::CaptionBitmap(preparing->path, folder, height);
       if (!bytes.empty() && forms::ReplaceWholeFile(caption, bytes.data(), bytes.size())) preparing->caption = caption;
+      if (!clipRecord.empty() && forms::ReplaceWholeFile(clipRecordPath, clipRecord.data(), clipRecord.size()))
+        preparing->clipRecord = clipRecordPath;
     }
     preparing->done = true;
   }).detach();
@@ -313,6 +377,9 @@ void SlideShow::Prepare(std::size_t screen, std::string path, Step step) {
 void SlideShow::Steer(ShowKey key) {
   if (screens_.empty()) return;
   const std::uint64_t now = GetTickCount64();
+  // A key that changes a picture changes the clip playing, where one plays.
+  if (key != ShowKey::kPause)
+    if (const std::optional<std::size_t> clip = ClipScreen()) screens_[*clip].dueAt = 0;
   switch (key) {
     case ShowKey::kNext:
     case ShowKey::kPrevious:
@@ -381,6 +448,13 @@ void SlideShow::Tick() {
     if (!preparing_ && listing_->done()) wanted_.reset();
     return;
   }
+  if (wanted_ && preparing_->screen != DueScreen() && preparing_->step == Step::kNew) {
+    // Made ready for another monitor than the one steered: it comes there in its turn.
+    screens_[preparing_->screen].history.Add(preparing_->path);
+    preparing_.reset();
+    PrepareNext();
+    return;
+  }
   if (!preparing_->placed) Place();
   if (preparing_->placed &&
       (wanted_ ? now >= handedAt_ + kKeyedChangeMs : !paused_ && now >= screens_[preparing_->screen].dueAt))
@@ -403,6 +477,14 @@ void SlideShow::Place() {
        !MoveFileExW(preparing_->caption.c_str(), caption.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)))
     DeleteFileW(caption.c_str());
   preparing_->caption = caption;
+  // The clip record likewise: a picture that plays as no clip leaves none.
+  const std::wstring clipRecord = handOff_.PathOf(MonitorBitmapPath(kClipRecordName, preparing_->screen));
+  const bool recordPlaced =
+      preparing_->clipRecord == clipRecord ||
+      (!preparing_->clipRecord.empty() && MoveFileExW(preparing_->clipRecord.c_str(), clipRecord.c_str(),
+                                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+  if (!recordPlaced) DeleteFileW(clipRecord.c_str());
+  preparing_->clipRecord = recordPlaced ? clipRecord : std::wstring();
   // The renderer may still be reading the bitmap before; the next tick tries again.
   if (!MoveFileExW(preparing_->bitmap.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return;
@@ -423,7 +505,11 @@ void SlideShow::HandOver(std::uint64_t now) {
   }
   screen.showing = preparing_->path;
   // While paused, the monitor has its whole interval once the show goes on.
-  screen.dueAt = (paused_ ? pausedAt_ : now) + std::uint64_t(seconds_) * 1000;
+  // A clip's monitor waits for the clip's end (ClipEnded), at most its seconds.
+  screen.clip = !preparing_->clipRecord.empty();
+  screen.dueAt = (paused_ ? pausedAt_ : now) +
+                 (screen.clip ? kClipFadeMs + std::uint64_t(clipSeconds_) * 1000 + kClipSlackMs
+                              : std::uint64_t(seconds_) * 1000);
   prepareFrom_ = now + kRendererChangeMs;
   handedAt_ = now;
   wanted_.reset();

@@ -12,9 +12,14 @@
 // desk of monitors of both shapes, a monitor taller than wide is given the
 // pictures taller than wide and a wide one the wide, wherever the round has
 // them: the shapes read from the files' headers, once each.
-// The user's keys steer the monitor whose change is due next: the next
-// picture now, back through those it showed, a pause, a picture hidden for
-// good.  The round, and the next picture already reduced, are kept for the
+// With clips on, the folder's clips join the round: a clip's first frame is
+// handed over as its picture, with a clip record that has the renderer play
+// it once the fade into it ends; it stays until the renderer says it ended
+// (at most the clip seconds after its fade).  One monitor at a time plays a
+// clip: a clip given to another meanwhile shows its first frame alone.
+// The user's keys steer the monitor whose change is due next (the one
+// playing a clip, where one does): the next picture now, back through those
+// it showed, a pause, a picture hidden for good.  The round, and the next picture already reduced, are kept for the
 // next run, which starts with that picture.
 #pragma once
 
@@ -55,7 +60,8 @@ class SlideShow {
   // then sized for the one monitor, or for the renderer's own window).  The
   // next pictures go to the folder of `handOff`; the next run's first one is
   // kept in `keptFolder`.
-  SlideShow(const std::string& folder, std::int32_t seconds, COLORREF background,
+  // `clipSeconds`: the longest a clip plays; 0 leaves the clips out.
+  SlideShow(const std::string& folder, std::int32_t seconds, std::int32_t clipSeconds, COLORREF background,
             const std::vector<ScreenRect>& monitors, const HandOff& handOff, std::wstring keptFolder);
   ~SlideShow();
   SlideShow(const SlideShow&) = delete;
@@ -70,6 +76,9 @@ class SlideShow {
   // The caption bitmap of the picture monitor `screen` shows (as First gave
   // them); empty where it has none.
   std::vector<std::uint8_t> Caption(std::size_t screen) const;
+  // The clip record of monitor `screen` (as First gave them) where it plays
+  // its picture as a clip; empty where it does not.
+  std::vector<std::uint8_t> ClipRecordFile(std::size_t screen) const;
   // The hand-off files the show writes: the monitors' pictures and captions,
   // and the next picture's.
   std::vector<std::string> Names() const;
@@ -84,8 +93,12 @@ class SlideShow {
   // whose change is due next.  A change asked for during another one's fade
   // waits for it; one at most waits.
   void Steer(ShowKey key);
-  // The picture file on the monitor whose change is due next.
+  // The picture file on the monitor the keys steer: the one playing a clip,
+  // else the one whose change is due next.
   std::string DuePicture() const;
+  // The renderer's kClipEndedMessage: the clip on monitor `screen` ended, and
+  // the monitor changes as soon as its next picture is ready.
+  void ClipEnded(std::size_t screen);
   // The display is off (true): no picture is made ready or handed over, and
   // Tick does nothing, until it comes on again (false).  Then each monitor
   // has the time it had left, so that nothing changes the moment the
@@ -105,12 +118,15 @@ class SlideShow {
     std::string showing;     // the picture file it shows
     std::uint64_t dueAt = 0;  // GetTickCount64 when it is to change
     PictureHistory history;
+    bool clip = false;  // it plays its picture as a clip, not yet ended
   };
   enum class Step { kNew, kLater, kEarlier };  // whence a prepared picture comes
   void TakeListed();
   bool ChooseFirstPictures();
   std::optional<std::string> NextFor(std::size_t screen, const std::vector<std::string>& showing);
   std::size_t DueScreen() const;
+  std::optional<std::size_t> ClipScreen() const;
+  std::string ClipRecordText(const std::string& path) const;
   void PrepareNext();
   bool PrepareEarlier();
   void Prepare(std::size_t screen, std::string path, Step step);
@@ -126,6 +142,7 @@ class SlideShow {
   std::shared_ptr<Preparing> preparing_;
   SlideOrder order_;
   std::int32_t seconds_;
+  std::int32_t clipSeconds_;
   COLORREF background_;
   std::vector<Screen> screens_;
   std::unordered_map<std::string, PictureShape> shapes_;  // of the picture files whose headers were read
