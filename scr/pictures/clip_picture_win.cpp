@@ -30,7 +30,7 @@ std::shared_ptr<Picture> DecodeFirstFrame(const std::string& path, int longestSi
   const std::unique_ptr<ClipReader> reader = ClipReader::Open(forms::Wide(path));
   DecodedFrame frame;
   if (!reader || reader->Next(frame) != ClipReader::Read::kFrame) return nullptr;
-  const std::optional<VideoBoxes> boxes = ClipBoxes(path);
+  const std::optional<VideoBoxes> boxes = ReadClipBoxes(forms::Wide(path));
   const int rotation = boxes ? boxes->rotation : 0;
   const bool turned = rotation % 180 != 0;
   int width = 0, height = 0;

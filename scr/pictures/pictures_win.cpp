@@ -362,12 +362,6 @@ PictureShape PictureFileShape(const std::string& path) {
   return ShapeOfPicture(StreamBytes(stream.get()));
 }
 
-std::optional<VideoBoxes> ClipBoxes(const std::string& path) {
-  Com<IStream> stream;
-  if (!OpenForHeaders(path, stream)) return std::nullopt;
-  return ReadVideoBoxes(StreamBytes(stream.get()));
-}
-
 std::shared_ptr<Picture> CapturePicture(HDC source, int width, int height, int longestSide) {
   if (width <= 0 || height <= 0) return nullptr;
   void* bits = nullptr;

@@ -17,7 +17,6 @@
 #include "scr/forms/forms_win.h"
 #include "scr/pictures/picture_orientation.h"
 #include "scr/pictures/picture_shape.h"
-#include "scr/pictures/video_boxes.h"
 
 namespace gelmo::pictures {
 
@@ -63,9 +62,6 @@ constexpr int kClipOpenMs = 2000;
 // (and kept there once read); null where the system's Media Foundation
 // cannot open the clip or give its first frame within kClipOpenMs.
 std::shared_ptr<Picture> LoadClipPicture(const std::string& path, const PictureLoad& how);
-// What the clip file's container says of its video (ReadVideoBoxes), read
-// without a decoder; none where the file cannot be opened or says nothing.
-std::optional<VideoBoxes> ClipBoxes(const std::string& path);
 // The shape the picture file shows in upright, from its headers alone (a few
 // small reads, no decoder); unknown where the file cannot be opened.  Any
 // thread may ask.
