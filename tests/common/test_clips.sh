@@ -12,8 +12,8 @@
 #   damaged.mp4     colours.mp4 with the sample tables of its movie box garbled
 #   truncated.mp4   colours.mp4 with its movie box first, cut off half-way
 #                   through its frames, as a copy that stopped
-#   cut.mp4         colours.mp4's first 3000 bytes: frames, and no movie box
-#                   (Wine's GStreamer never ends opening it)
+#   cut.mp4         truncated.mp4 cut off at 3000 bytes, a few hundred bytes into
+#                   its frames (Wine's GStreamer never ends opening it)
 #   no-video.mp4    a 1 s tone in AAC: an MP4 without a video stream
 #   not-a-clip.mov  a text file
 #   clips #1 at 100%/colours.mp4
@@ -55,8 +55,8 @@ perl -0777 -pe 'my $at = index($_, "stbl"); die "no stbl\n" if $at < 4;
 encode -i colours.mp4 -c copy "${same[@]}" -movflags +faststart whole.mp4
 perl -0777 -ne 'my $frames = index($_, "mdat"); print substr($_, 0, $frames + int((length($_) - $frames) / 2))' \
   whole.mp4 >truncated.mp4
+head -c 3000 whole.mp4 >cut.mp4
 rm whole.mp4
-head -c 3000 colours.mp4 >cut.mp4
 mkdir -p 'clips #1 at 100%'
 cp colours.mp4 'clips #1 at 100%/colours.mp4'
 encode -f lavfi -i sine=frequency=440:sample_rate=44100:duration=1 -c:a aac "${same[@]}" no-video.mp4
