@@ -42,9 +42,9 @@ write_settings() {  # OBJKIND OBJFILE BACKKIND BACKFILE BACKCOLOUR [BGMKIND BGMF
   [ -z "${8:-}" ] || printf '\x91\x53\x89\xe6\x96\xca= %s\r\n' "$8" >>"$app/ゲルモ.ini"
 }
 
-# the folder of pictures of 8c (key ｽﾗｲﾄﾞﾌｫﾙﾀﾞ), 5 s each or as given (ｽﾗｲﾄﾞ間隔)
-slide_settings() {  # [SECONDS]
-  printf '\xbd\xd7\xb2\xc4\xde\xcc\xab\xd9\xc0\xde=C:\\gelmo-saver\\slides\r\n\xbd\xd7\xb2\xc4\xde\x8a\xd4\x8a\x75= %s\r\n' "${1:-5}" >>"$app/ゲルモ.ini"
+# the folder of pictures of 8c or as given (key ｽﾗｲﾄﾞﾌｫﾙﾀﾞ), 5 s each or as given (ｽﾗｲﾄﾞ間隔)
+slide_settings() {  # [SECONDS [FOLDER-IN-APP]]
+  printf '\xbd\xd7\xb2\xc4\xde\xcc\xab\xd9\xc0\xde=C:\\gelmo-saver\\%s\r\n\xbd\xd7\xb2\xc4\xde\x8a\xd4\x8a\x75= %s\r\n' "${2:-slides}" "${1:-5}" >>"$app/ゲルモ.ini"
 }
 
 # whether input ends the show (key ﾏｳｽ終了; without it, as 1, it does)
@@ -596,7 +596,8 @@ colours_at() {
            if (hi == r) h = 60 * (g - b) / (hi - lo); else if (hi == g) h = 120 + 60 * (b - r) / (hi - lo); else h = 240 + 60 * (r - g) / (hi - lo)
            if (h < 0) h += 360
            if (h < 25 || h > 335) print "red"; else if (h > 40 && h < 80) print "yellow"
-           else if (h > 95 && h < 145) print "green"; else if (h > 215 && h < 265) print "blue"; else print "mixed" }'
+           else if (h > 95 && h < 145) print "green"; else if (h > 215 && h < 265) print "blue"
+           else if (h > 285 && h < 315) print "magenta"; else print "mixed" }'
 }
 sample() { colours_at 512,384; }
 seen="" run_colour="" run_length=0 shades=""
@@ -798,6 +799,90 @@ power_setting display 1; window_shot on-a; sleep 0.3; window_shot on-b
 check "power: on again, the window changes at once ($(difference on-a on-b))" differs on-a on-b
 check "power: the show runs on" eval 'renderer_shown && kill -0 "$saver_pid"'
 end_saver "ﾏｳｽ終了= 0 and the display's power"
+
+# 8f. clips in the folder show (keys 動画 and 動画秒数).  A folder of a yellow
+# and a magenta picture, the clip whose whole frame is red, green, blue, then
+# white a second each, and three clips that cannot be played: one whose
+# tables are garbled, one cut off in its frames (Wine's decoder never ends
+# opening it: it is let go after 2 s) and a text file named as a clip.
+# Sampled for 30 s: the sheet goes red, green, blue in that order while the
+# clip plays (its frames, not its first frame alone), both pictures show, no
+# picture stays longer than its 5 s, its fade and the 2 s each of the broken
+# clips, and the sheet is never black.  With 動画= 0 the clip never shows.  A phone's portrait clip alone, with 縦横比: the first frame handed
+# over stands upright (180 x 320, red above blue), and so does the sheet that
+# plays it, taller than wide.
+clip_settings() {  # PLAYS SECONDS: keys 動画, 動画秒数
+  printf '\x93\xae\x89\xe6= %s\r\n\x93\xae\x89\xe6\x95\x62\x90\x94= %s\r\n' "$1" "$2" >>"$app/ゲルモ.ini"
+}
+# The colours the sheet's centre held for three samples in a row during
+# SECONDS, each once for as long as it held (in $seen), every sample (in
+# $shades) and the longest a picture's colour held, in seconds (in $longest).
+watch_colours() {  # SECONDS
+  local c run_colour="" run_from end_at
+  seen="" shades="" longest=0
+  end_at=$(($(date +%s) + $1))
+  while [ "$(date +%s)" -lt "$end_at" ]; do
+    c=$(sample)
+    shades+=" $c"
+    if [ "$c" != "$run_colour" ]; then run_colour=$c run_from=$(now) run_length=0; fi
+    run_length=$((run_length + 1))
+    if [ $run_length = 3 ] && [ "$c" != mixed ] && [ "${seen##* }" != "$c" ]; then seen+=" $c"; fi
+    case $c in yellow | magenta)
+      longest=$(awk -v a="$run_from" -v b="$(now)" -v l="$longest" 'BEGIN { d = b - a; printf "%.1f", (d > l ? d : l) }') ;;
+    esac
+  done
+}
+if have_clips "clips in the folder show"; then
+  rm -rf "$app/clipshow"; mkdir -p "$app/clipshow"
+  convert -size 640x480 xc:'#ffff00' "$app/clipshow/yellow.png"
+  convert -size 640x480 xc:'#ff00ff' -quality 95 "$app/clipshow/magenta.jpg"
+  cp "$clips"/{colours.mp4,damaged.mp4,cut.mp4,not-a-clip.mov} "$app/clipshow/"
+  write_settings 2 "" 0 "" 8421504
+  slide_settings 5 clipshow
+  clip_settings 1 5
+  check "clips: renderer window appears" start_saver /s
+  sleep 1
+  watch_colours 30
+  end_saver clips
+  check "clips: the clip plays on the sheet, red, green, blue in turn (shown:$seen)" \
+    eval 'grep -q "red green blue" <<<"$seen"'
+  check "... the pictures show too (shown:$seen)" eval 'grep -qw yellow <<<"$seen" && grep -qw magenta <<<"$seen"'
+  check "... the broken clips are passed over: no picture held longer than 12 s ($longest s)" \
+    awk -v l="$longest" 'BEGIN { exit !(l > 3 && l < 12) }'
+  check "... never a black sheet (samples:$shades)" eval '! grep -q black <<<"$shades"'
+  write_settings 2 "" 0 "" 8421504
+  slide_settings 5 clipshow
+  clip_settings 0 5
+  check "clips off: renderer window appears" start_saver /s
+  sleep 1
+  watch_colours 12
+  end_saver "clips off"
+  # (A fade between yellow and magenta passes through red: the clip's green and blue tell it.)
+  check "clips off: only the pictures show (shown:$seen)" eval '! grep -Eqw "green|blue" <<<"$seen"'
+
+  rm -rf "$app/clipshow"; mkdir -p "$app/clipshow"
+  cp "$clips/portrait.mp4" "$app/clipshow/"
+  write_settings 2 "" 0 "" 0
+  slide_settings 5 clipshow
+  clip_settings 1 5
+  shown_settings 1 0 0
+  check "portrait clip: renderer window appears" start_saver /s
+  read -r w h top bottom < <(bitmap Gelmo01.bmp 90,40 90,280)
+  check "portrait clip: its first frame handed over upright (180 320, got $w $h)" test "$w $h" = "180 320"
+  check "... red above ($top), blue below ($bottom)" eval 'red "$top" && blue "$bottom"'
+  sleep 1.5
+  # The sheet's box on the screen (where it is red or blue over the black
+  # backdrop), and the colours in the middles of its top and bottom fifths.
+  read -r x y w h < <(window_geometry "$renderer_wid")
+  import -silent -window root -crop "${w}x$h+$x+$y" +repage "$capture/portrait.png" 2>/dev/null
+  read -r bw bh bx by < <(convert "$capture/portrait.png" \
+    -fx '(r > 0.25 && g < r / 2 && b < r / 2) || (b > 0.25 && r < b / 2 && g < b / 2)' -format '%@' info: | tr 'x+' '  ')
+  ends=$(colours_at "$((x + bx + bw / 2)),$((y + by + bh / 10))" "$((x + bx + bw / 2)),$((y + by + bh * 9 / 10))" | tr '\n' ' ')
+  end_saver "portrait clip"
+  check "... the sheet playing it stands taller than wide (${bw}x$bh)" test "$bh" -gt "$bw"
+  check "... red above, blue below (${ends% })" test "$ends" = "red blue "
+  rm -rf "$app/clipshow"
+fi
 
 # 9. a desk of two monitors of different shapes side by side: the primary, 16:9,
 # at the origin, and a portrait one right of it.  Filled, each shows the whole
