@@ -7,23 +7,11 @@
 #include "scr/pictures/picture_header.h"
 #include "scr/pictures/picture_shape.h"
 #include "scr/pictures/video_boxes.h"
+#include "tests/fuzz/counted_bytes.h"
 
 namespace {
 
-// The input, counting the reads made of it.
-class CountedBytes final : public gelmo::PictureBytes {
- public:
-  CountedBytes(const std::uint8_t* data, std::size_t size) : memory_(data, size) {}
-  std::uint64_t Size() const override { return memory_.Size(); }
-  std::size_t ReadAt(std::uint64_t offset, void* dst, std::size_t n) const override {
-    ++reads;
-    return memory_.ReadAt(offset, dst, n);
-  }
-  mutable std::uint64_t reads = 0;
-
- private:
-  gelmo::MemoryPictureBytes memory_;
-};
+using gelmo::CountedBytes;
 
 bool Same(const std::optional<gelmo::PictureClaim>& a, const std::optional<gelmo::PictureClaim>& b) {
   if (!a || !b) return !a && !b;
