@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "renderer/renderer_win.h"
@@ -84,10 +85,43 @@ int g_changes = 0;
 std::vector<double> g_frameMs;
 double g_longestChangeFrameMs = 0, g_longestOtherFrameMs = 0;
 
+// A clip on the sheet (a hand-off with a clip record): the frames while it
+// plays, for their median; the longest of those within kClipEdgeSeconds after
+// it begins and after it ends; and the processor time over its playing.
+constexpr double kClipEdgeSeconds = 0.5;
+long g_clipsBegun = 0, g_clipsEnded = 0;
+LONGLONG g_clipEdge = 0, g_clipBegan = 0, g_clipEnded = 0;
+double g_cpuAtClipBegin = 0, g_serverAtClipBegin = 0, g_clipCpu = 0, g_clipServerCpu = 0;
+std::vector<double> g_clipFrameMs;
+double g_longestClipEdgeFrameMs = 0;
+
+void CountClipFrame(LONGLONG now, double ms) {
+  const gelmo::ClipPlayStats stats = gelmo::RendererClipStats();
+  if (stats.clips != g_clipsBegun || stats.ended != g_clipsEnded) {
+    if (stats.clips != g_clipsBegun) {
+      g_clipBegan = now;
+      g_cpuAtClipBegin = ProcessCpuSeconds();
+      g_serverAtClipBegin = WineserverCpuSeconds();
+    } else {
+      g_clipEnded = now;
+      g_clipCpu += ProcessCpuSeconds() - g_cpuAtClipBegin;
+      g_clipServerCpu += WineserverCpuSeconds() - g_serverAtClipBegin;
+    }
+    g_clipsBegun = stats.clips;
+    g_clipsEnded = stats.ended;
+    g_clipEdge = now;
+    return;  // the frame the edge came in belongs to neither side
+  }
+  if (g_clipEdge != 0 && double(now - g_clipEdge) / double(g_frequency) <= kClipEdgeSeconds)
+    g_longestClipEdgeFrameMs = std::max(g_longestClipEdgeFrameMs, ms);
+  if (g_clipsBegun > g_clipsEnded) g_clipFrameMs.push_back(ms);
+}
+
 void CountFrameLength(LONGLONG now) {
   if (g_previousFrame != 0) {
     const double ms = 1000.0 * double(now - g_previousFrame) / double(g_frequency);
     g_frameMs.push_back(ms);
+    CountClipFrame(now, ms);
     if (g_changeAsked != 0 && double(now - g_changeAsked) / double(g_frequency) <= kChangeSeconds)
       g_longestChangeFrameMs = std::max(g_longestChangeFrameMs, ms);
     else
@@ -96,9 +130,9 @@ void CountFrameLength(LONGLONG now) {
   g_previousFrame = now;
 }
 
-double MedianFrameMs() {
-  if (g_frameMs.empty()) return 0;
-  std::vector<double> sorted = g_frameMs;
+double MedianFrameMs(const std::vector<double>& frames = g_frameMs) {
+  if (frames.empty()) return 0;
+  std::vector<double> sorted = frames;
   std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2), sorted.end());
   return sorted[sorted.size() / 2];
 }
@@ -131,10 +165,25 @@ struct TimedMessage {
 };
 std::vector<TimedMessage> g_timedMessages;
 std::size_t g_messagesPosted = 0;
+// GELMO_BENCH_CLIP: a hand-off bitmap and a clip record, each beside its
+// hand-off name with ".clip" added, put in place just before the first
+// change is made ready: the change fades into the clip, which then plays.
+bool g_clipPlaced = false;
+void PlaceClip() {
+  g_clipPlaced = true;
+  if (!std::getenv("GELMO_BENCH_CLIP")) return;
+  for (const char* root : {gelmo::kClipRecordPath, gelmo::kSheetBitmapPath}) {
+    const std::string path = gelmo::HandOffPath(root);
+    MoveFileExA((path + ".clip").c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+  }
+}
+
 void PostMessagesInTime(HWND window, LONGLONG now) {
   while (g_messagesPosted < g_timedMessages.size() &&
-         double(now - g_firstFrame) / double(g_frequency) >= g_timedMessages[g_messagesPosted].at)
+         double(now - g_firstFrame) / double(g_frequency) >= g_timedMessages[g_messagesPosted].at) {
+    if (!g_clipPlaced && g_timedMessages[g_messagesPosted].message == g_pictureReadyMessage) PlaceClip();
     PostMessageA(window, g_timedMessages[g_messagesPosted++].message, 0, 0);
+  }
 }
 
 // Seconds listed in an environment variable, blank-separated.
@@ -281,12 +330,19 @@ int main(int argc, char** argv) {
               gelmo::SwapIntervalGranted() ? 1 : 0, MedianFrameMs(), g_changes, g_longestChangeFrameMs, g_longestOtherFrameMs, rc);
   // The clips played (a folder show's hand-off with a clip record).
   const gelmo::ClipPlayStats clips = gelmo::RendererClipStats();
-  if (clips.clips > 0)
-    std::printf("clip_clips %ld\nclip_frames_decoded %ld\nclip_frames_shown %ld\nclip_frames_skipped %ld\n"
-                "clip_longest_frame_ms %.2f\nclip_convert_ms %.2f\nclip_longest_convert_ms %.2f\nclip_upload_ms %.2f\n"
-                "clip_longest_upload_ms %.2f\n",
-                clips.clips, clips.decoded, clips.shown, clips.skipped, clips.longestFrameMs, clips.convertMs,
+  if (clips.clips > 0) {
+    const double played = g_clipEnded > g_clipBegan ? double(g_clipEnded - g_clipBegan) / double(g_frequency) : 0;
+    std::printf("clip_clips %ld\nclip_ended %ld\nclip_frames_decoded %ld\nclip_frames_shown %ld\nclip_frames_skipped %ld\n"
+                "clip_shown_share %.4f\nclip_longest_frame_ms %.2f\nclip_median_frame_ms %.2f\n"
+                "clip_longest_edge_frame_ms %.2f\nclip_played_seconds %.3f\nclip_cpu_per_second %.4f\n"
+                "clip_wineserver_cpu_per_second %.4f\nclip_convert_ms %.2f\nclip_longest_convert_ms %.2f\n"
+                "clip_upload_ms %.2f\nclip_longest_upload_ms %.2f\n",
+                clips.clips, clips.ended, clips.decoded, clips.shown, clips.skipped,
+                clips.shown + clips.skipped > 0 ? double(clips.shown) / double(clips.shown + clips.skipped) : 0.0,
+                clips.longestFrameMs, MedianFrameMs(g_clipFrameMs), g_longestClipEdgeFrameMs, played,
+                played > 0 ? g_clipCpu / played : 0.0, played > 0 ? g_clipServerCpu / played : 0.0, clips.convertMs,
                 clips.longestConvertMs, clips.uploadMs, clips.longestUploadMs);
+  }
   for (std::size_t i = 0; i < g_keyToFadeMs.size(); ++i) std::printf("key_to_fade_ms_%u %.1f\n", unsigned(i + 1), g_keyToFadeMs[i]);
   return rc;
 }

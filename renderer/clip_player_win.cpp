@@ -438,6 +438,7 @@ void ClipPlayer::Advance(double now) {
   if (end == ClipEnd::kPlaying) return;
   // Over: the sheet keeps the frame shown last, and the saver moves on.
   Detail::TellSaver(job.monitor, end == ClipEnd::kPlayed);
+  ++d.stats.ended;
   Detail::Stop(d.playing);
   d.playing.reset();
 }

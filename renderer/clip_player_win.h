@@ -17,6 +17,7 @@ namespace gelmo {
 // What a run's clips cost, for the benchmark.
 struct ClipPlayStats {
   long clips = 0;           // clips that began playing
+  long ended = 0;           // clips that ended of themselves (their end, their time, a failure)
   long decoded = 0;         // frames read and converted
   long shown = 0;           // frames uploaded to a sheet
   long skipped = 0;         // frames passed over, their time gone before a frame loop's turn came

@@ -43,7 +43,8 @@ LONGLONG g_counterStart = 0;
 LONGLONG g_counterFrequency = 1;
 unsigned char g_keyDown[256] = {};
 bool g_swapIntervalGranted = false;
-ClipPlayStats g_clipStats;  // the last run's, for the benchmark
+ClipPlayStats g_clipStats;                // the last run's, for the benchmark
+const ClipPlayer* g_clipPlayer = nullptr;  // the running one's, for the benchmark
 
 struct NextPicture {
   ReadBitmap sheet;
@@ -505,7 +506,7 @@ std::vector<Viewport> ViewportsFor(HWND window) {
 
 bool SwapIntervalGranted() { return g_swapIntervalGranted; }
 
-ClipPlayStats RendererClipStats() { return g_clipStats; }
+ClipPlayStats RendererClipStats() { return g_clipPlayer ? g_clipPlayer->Stats() : g_clipStats; }
 
 void DebugPrintf(const char* format, ...) {
   char text[1024];
@@ -739,6 +740,7 @@ int RendererMain(HINSTANCE instance) {
     AllocateLevelsLike(g_sheetTexture, g_nextSheetTexture);
     PrepareFade();
     run.clips.StartThread();
+    g_clipPlayer = &run.clips;
     BeginFirstClip(run);
   }
   g_running = 1;
@@ -797,6 +799,7 @@ int RendererMain(HINSTANCE instance) {
   }
   if (run.displayOffSince == 0) timeEndPeriod(1);
   g_clipStats = run.clips.Stats();
+  g_clipPlayer = nullptr;
   g_running = 0;
   ShutdownScene();
   run.worker.reset();  // after what it was given
