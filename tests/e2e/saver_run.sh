@@ -860,6 +860,40 @@ if have_clips "clips in the folder show"; then
   # (A fade between yellow and magenta passes through red: the clip's green and blue tell it.)
   check "clips off: only the pictures show (shown:$seen)" eval '! grep -Eqw "green|blue" <<<"$seen"'
 
+  # Space holds the clip on its frame with the changes, Space again plays it
+  # on, and Right leaves it for the next picture, here while it is held
+  # again, so that its own end cannot be what changes it.
+  rm -rf "$app/clipshow"; mkdir -p "$app/clipshow"
+  convert -size 640x480 xc:'#ffff00' "$app/clipshow/yellow.png"
+  cp "$clips/colours.mp4" "$app/clipshow/"
+  write_settings 2 "" 0 "" 8421504
+  slide_settings 5 clipshow
+  clip_settings 1 30
+  check "keys and a clip: renderer window appears" start_saver /s
+  comes() {  # COLOUR SECONDS: true once the sheet's centre shows the colour
+    local end_at=$(($(date +%s) + $2))
+    while [ "$(date +%s)" -lt "$end_at" ]; do [ "$(sample)" != "$1" ] || return 0; done
+    return 1
+  }
+  check "keys and a clip: the clip plays (green comes)" comes green 15
+  press space
+  sleep 0.3
+  held=$(sample) while_held=""
+  end_at=$(($(date +%s) + 2))
+  while [ "$(date +%s)" -lt "$end_at" ]; do while_held+=" $(sample)"; done
+  check "... Space holds it on its frame ($held:$while_held)" \
+    eval '[[ "$held" =~ ^(green|blue)$ ]] && ! grep -qvx "$held" < <(tr " " "\n" <<<"${while_held# }")'
+  press space
+  moved=no
+  end_at=$(($(date +%s) + 3))
+  while [ "$(date +%s)" -lt "$end_at" ]; do [ "$(sample)" = "$held" ] || { moved=yes; break; }; done
+  check "... Space again plays it on" test $moved = yes
+  press space
+  sleep 0.3
+  press Right
+  check "... Right leaves it, held, for the picture (yellow comes)" comes yellow 4
+  end_saver "keys and a clip"
+
   rm -rf "$app/clipshow"; mkdir -p "$app/clipshow"
   cp "$clips/portrait.mp4" "$app/clipshow/"
   write_settings 2 "" 0 "" 0
