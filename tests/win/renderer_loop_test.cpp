@@ -162,6 +162,9 @@ TEST(RendererLoop, TheDisplaysPowerAndBatterySaverSetTheFrames) {
     SendPowerSetting(w, PowerSetting::kPowerSaving, 0);
     SendPowerSetting(w, PowerSetting::kConsoleDisplay, 0);
     whenOff = LoopTime(w);
+    // A repaint the loop asked for just before the message may still come
+    // (and draws nothing); none after it.
+    FramesIn(100);
     off = FramesIn(1500);
     SendPowerSetting(w, PowerSetting::kConsoleDisplay, 1);
     WaitFrames(3);
