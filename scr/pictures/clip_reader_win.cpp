@@ -8,32 +8,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "scr/pictures/com_win.h"
+
 namespace gelmo::pictures {
 namespace {
-
-// A COM pointer released when it goes.
-template <typename T>
-class Com {
- public:
-  Com() = default;
-  ~Com() { Reset(); }
-  Com(const Com&) = delete;
-  Com& operator=(const Com&) = delete;
-  T** Out() {
-    Reset();
-    return &p_;
-  }
-  T* operator->() const { return p_; }
-  T* get() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-  void Reset() {
-    if (p_) p_->Release();
-    p_ = nullptr;
-  }
-
- private:
-  T* p_ = nullptr;
-};
 
 // The formats asked of the decoder, in turn: NV12 is what the decoders give
 // without a conversion of their own; IYUV is I420 under another name.

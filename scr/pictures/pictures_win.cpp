@@ -18,6 +18,7 @@
 #include "scr/forms/program_win.h"
 #include "scr/forms/text_win.h"
 #include "scr/pictures/bmp_writer.h"
+#include "scr/pictures/com_win.h"
 #include "scr/pictures/picture_files.h"
 #include "scr/pictures/picture_header.h"
 #include "scr/pictures/picture_orientation.h"
@@ -45,23 +46,6 @@ using forms::Narrow;
 using forms::Wide;
 
 namespace {
-
-// A COM pointer released when it goes.
-template <typename T>
-class Com {
- public:
-  Com() = default;
-  ~Com() { if (p_) p_->Release(); }
-  Com(const Com&) = delete;
-  Com& operator=(const Com&) = delete;
-  T* operator->() const { return p_; }
-  T* get() const { return p_; }
-  T** out() { return &p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-
- private:
-  T* p_ = nullptr;
-};
 
 // The calling thread's imaging factory and whether the thread's COM was
 // started for it.  Plain values: nothing of COM is released as the process
@@ -164,7 +148,7 @@ std::shared_ptr<Picture> UprightPicture(BoxReducer& reducer, int width, int heig
 // into the reducer, so that no second whole copy of a large picture is held.
 bool ReduceInStrips(IWICBitmapSource* source, UINT width, UINT height, COLORREF background, BoxReducer& reducer) {
   Com<IWICFormatConverter> converter;
-  if (FAILED(Factory()->CreateFormatConverter(converter.out())) ||
+  if (FAILED(Factory()->CreateFormatConverter(converter.Out())) ||
       FAILED(converter->Initialize(source, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0,
                                    WICBitmapPaletteTypeCustom)))
     return false;
@@ -187,7 +171,7 @@ bool ReduceInStrips(IWICBitmapSource* source, UINT width, UINT height, COLORREF 
 std::optional<BoxReducer> ReduceThroughDecoder(IWICBitmapFrameDecode* frame, UINT width, UINT height,
                                                int targetWidth, int targetHeight, COLORREF background) {
   Com<IWICBitmapSourceTransform> transform;
-  if (FAILED(frame->QueryInterface(__uuidof(IWICBitmapSourceTransform), reinterpret_cast<void**>(transform.out()))))
+  if (FAILED(frame->QueryInterface(__uuidof(IWICBitmapSourceTransform), reinterpret_cast<void**>(transform.Out()))))
     return std::nullopt;
   for (UINT factor = 8; factor >= 2; factor /= 2) {
     UINT w = (width + factor - 1) / factor, h = (height + factor - 1) / factor;
@@ -244,8 +228,8 @@ std::shared_ptr<Picture> Decode(IWICStream* stream, const PictureLoad& how) {
   Com<IWICBitmapFrameDecode> frame;
   UINT width = 0, height = 0;
   if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr)) ||
-      FAILED(Factory()->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, decoder.out())) ||
-      FAILED(decoder->GetFrame(0, frame.out())) || FAILED(frame->GetSize(&width, &height)))
+      FAILED(Factory()->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, decoder.Out())) ||
+      FAILED(decoder->GetFrame(0, frame.Out())) || FAILED(frame->GetSize(&width, &height)))
     return nullptr;
   if (!FitsInMemory(width, height)) return nullptr;
 
@@ -331,7 +315,7 @@ std::shared_ptr<Picture> LoadPictureFromMemory(const void* data, std::size_t siz
   if (!data || size == 0 || size > 0x7FFFFFFF) return nullptr;
   if (!Factory()) return FromOleMemory(data, size);
   Com<IWICStream> stream;
-  if (FAILED(Factory()->CreateStream(stream.out())) ||
+  if (FAILED(Factory()->CreateStream(stream.Out())) ||
       FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(data)), DWORD(size))))
     return nullptr;
   return Decode(stream.get(), how);
@@ -341,7 +325,7 @@ std::shared_ptr<Picture> LoadPicture(const std::string& path, const PictureLoad&
   if (IsClipFile(path)) return LoadClipPicture(path, how);
   if (!Factory()) return FromOleFile(path);
   Com<IWICStream> stream;
-  if (FAILED(Factory()->CreateStream(stream.out())) ||
+  if (FAILED(Factory()->CreateStream(stream.Out())) ||
       FAILED(stream->InitializeFromFilename(Wide(path).c_str(), GENERIC_READ)))
     return nullptr;
   return Decode(stream.get(), how);
@@ -352,7 +336,7 @@ namespace {
 // it open; false where it cannot be.
 bool OpenForHeaders(const std::string& path, Com<IStream>& stream) {
   return SUCCEEDED(SHCreateStreamOnFileEx(Wide(path).c_str(), STGM_READ | STGM_SHARE_DENY_NONE,
-                                          FILE_ATTRIBUTE_NORMAL, FALSE, nullptr, stream.out()));
+                                          FILE_ATTRIBUTE_NORMAL, FALSE, nullptr, stream.Out()));
 }
 }  // namespace
 
@@ -391,15 +375,15 @@ std::vector<std::string> PictureFileExtensions() {
   std::vector<std::string> extensions;
   if (!Factory()) return extensions;
   Com<IEnumUnknown> components;
-  if (FAILED(Factory()->CreateComponentEnumerator(WICDecoder, WICComponentEnumerateDefault, components.out())))
+  if (FAILED(Factory()->CreateComponentEnumerator(WICDecoder, WICComponentEnumerateDefault, components.Out())))
     return extensions;
   for (;;) {
     Com<IUnknown> component;
     ULONG fetched = 0;
-    if (components->Next(1, component.out(), &fetched) != S_OK || fetched != 1) break;
+    if (components->Next(1, component.Out(), &fetched) != S_OK || fetched != 1) break;
     Com<IWICBitmapDecoderInfo> decoder;
     UINT length = 0;
-    if (FAILED(component->QueryInterface(IID_IWICBitmapDecoderInfo, reinterpret_cast<void**>(decoder.out()))) ||
+    if (FAILED(component->QueryInterface(IID_IWICBitmapDecoderInfo, reinterpret_cast<void**>(decoder.Out()))) ||
         FAILED(decoder->GetFileExtensions(0, nullptr, &length)) || length == 0)
       continue;
     std::wstring text(length, L'\0');
@@ -436,7 +420,7 @@ std::optional<PhotoDate> PictureDate(const std::string& path) {
   const std::wstring wide = Wide(path);
   Com<IStream> stream;
   if (FAILED(SHCreateStreamOnFileEx(wide.c_str(), STGM_READ | STGM_SHARE_DENY_WRITE, FILE_ATTRIBUTE_NORMAL, FALSE,
-                                    nullptr, stream.out())))
+                                    nullptr, stream.Out())))
     return std::nullopt;
   SYSTEMTIME utc{}, local;
   if (IsClipFile(path)) {
