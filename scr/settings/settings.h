@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gelmo {
 
@@ -35,6 +36,15 @@ inline constexpr std::string_view kClockKey = "\x8E\x9E\x8C\x76";               
 inline constexpr std::string_view kEndOnInputKey = "\xCF\xB3\xBD\x8F\x49\x97\xB9";               // ﾏｳｽ終了
 inline constexpr std::string_view kVideoKey = "\x93\xAE\x89\xE6";                              // 動画
 inline constexpr std::string_view kVideoSecondsKey = "\x93\xAE\x89\xE6\x95\x62\x90\x94";          // 動画秒数
+// The folder show's other folders, each with its subfolders, beside
+// ｽﾗｲﾄﾞﾌｫﾙﾀﾞ: written only where the list has that many.
+inline constexpr std::array<std::string_view, 7> kMoreSlideFolderKeys = {
+    "\xBD\xD7\xB2\xC4\xDE\xCC\xAB\xD9\xC0\xDE" "2", "\xBD\xD7\xB2\xC4\xDE\xCC\xAB\xD9\xC0\xDE" "3",
+    "\xBD\xD7\xB2\xC4\xDE\xCC\xAB\xD9\xC0\xDE" "4", "\xBD\xD7\xB2\xC4\xDE\xCC\xAB\xD9\xC0\xDE" "5",
+    "\xBD\xD7\xB2\xC4\xDE\xCC\xAB\xD9\xC0\xDE" "6", "\xBD\xD7\xB2\xC4\xDE\xCC\xAB\xD9\xC0\xDE" "7",
+    "\xBD\xD7\xB2\xC4\xDE\xCC\xAB\xD9\xC0\xDE" "8"};  // ｽﾗｲﾄﾞﾌｫﾙﾀﾞ2 .. ｽﾗｲﾄﾞﾌｫﾙﾀﾞ8
+inline constexpr std::string_view kExcludedFoldersKey = "\x8F\x9C\x8A\x4F\xCC\xAB\xD9\xC0\xDE";  // 除外ﾌｫﾙﾀﾞ
+inline constexpr std::string_view kThisDayKey = "\x82\xB1\x82\xCC\x93\xFA\x82\xCC\x8E\xCA\x90\x5E";  // この日の写真
 
 // All keys in the order in which they are read and written.  The ninth and
 // those after it came later: a file without them is an older file and reads
@@ -89,6 +99,15 @@ struct SaverSettings {
   // 1 a folder show plays its video clips beside its pictures, 0 passes them over.
   std::int16_t Video = 1;
   std::int32_t VideoSeconds = kDefaultVideoSeconds;  // the longest a clip plays
+  // The folder show's folders after SlideFolder (ｽﾗｲﾄﾞﾌｫﾙﾀﾞ2 .. 8), in the
+  // keys' order, blank ones left out.
+  std::vector<std::string> MoreSlideFolders;
+  // Folder names that stay out of a folder show wherever they lie, separated
+  // by ";" (除外ﾌｫﾙﾀﾞ).
+  std::string ExcludedFolders;
+  // 1 the photos of this day in earlier years come first in a folder show's
+  // round (この日の写真); 0 without the key.
+  std::int16_t ThisDayFirst = 0;
 
   std::string& ObjFile() { return PictureFile[kObjectPicture]; }
   std::string& BackFile() { return PictureFile[kBackPicture]; }
@@ -99,6 +118,10 @@ struct SaverSettings {
   const std::string& ObjFolder() const { return PictureFolder[kObjectPicture]; }
   const std::string& BackFolder() const { return PictureFolder[kBackPicture]; }
 };
+
+// The folder show's folders as the settings list them: SlideFolder, then
+// MoreSlideFolders, blank ones left out.
+std::vector<std::string> SlideFolders(const SaverSettings& settings);
 
 // The folder part of a path: everything before its last ":" or "\" character,
 // the ":" kept and the "\" dropped (C:\Pics\a.bmp -> C:\Pics, C:\a.bmp -> C:,

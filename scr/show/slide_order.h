@@ -46,6 +46,15 @@ class SlideOrder {
   void DropLast();
   // The same for any one given before.
   void Drop(const std::string& path);
+  // Every picture whose path `drop` accepts leaves for good (the pictures of
+  // a folder that is gone).
+  void DropIf(const std::function<bool(const std::string&)>& drop);
+  // A picture that comes before the others of the round (a photo of this day
+  // in earlier years): Next gives the favoured ones still in the round (and
+  // not showing) before any other, one that `suits` accepts first where there
+  // is one, each once; then the round goes on as before.  One not yet added
+  // is favoured once it is.
+  void Favour(const std::string& path);
   // Pictures that may still be shown.
   std::size_t size() const { return alive_; }
   // Those given in the round in progress, found or (of a resumed round) not
