@@ -210,4 +210,10 @@ std::string DurationText(Language language, std::int32_t seconds) {
   return number + (minutes ? " minute" : " second") + (count == 1 ? "" : "s");
 }
 
+std::string YearsAgoText(Language language, int years) {
+  const std::string number = std::to_string(years);
+  if (language == Language::kJapanese) return number + "\x94\x4E\x91\x4F\x82\xCC\x8D\xA1\x93\xFA";  // N年前の今日
+  return number + (years == 1 ? " year ago today" : " years ago today");
+}
+
 }  // namespace gelmo

@@ -70,5 +70,8 @@ std::string UnhideQuestion(Language language, std::size_t hidden);
 // minutes in minutes ("3分", "3 minutes"), anything else in seconds ("45秒",
 // "45 seconds"), one of either in the singular ("1 minute").
 std::string DurationText(Language language, std::int32_t seconds);
+// The caption's line over the date of a photo of this day in an earlier
+// year: "3年前の今日" / "3 years ago today" ("1 year ago today").
+std::string YearsAgoText(Language language, int years);
 
 }  // namespace gelmo

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "scr/forms/text_win.h"
+#include "scr/forms/texts.h"
+#include "scr/forms/texts_win.h"
 #include "scr/pictures/bmp_writer.h"
 #include "scr/pictures/overlay_text.h"
 #include "scr/pictures/pictures_win.h"
@@ -111,9 +113,10 @@ int LetterPixels(int screenHeight, int share) { return std::max(12, screenHeight
 
 }  // namespace
 
-std::vector<std::uint8_t> CaptionBitmap(const std::string& path, const std::string& showFolder, int screenHeight) {
+std::vector<std::uint8_t> CaptionBitmap(const std::string& path, const std::string& showFolder, int screenHeight,
+                                        const std::optional<PhotoDate>& known, int yearsAgo) {
   SYSTEMTIME taken = {};
-  const std::optional<PhotoDate> date = PictureDate(path);
+  const std::optional<PhotoDate> date = known ? known : PictureDate(path);
   if (!date) return {};
   taken.wYear = WORD(date->year);
   taken.wMonth = WORD(date->month);
@@ -126,10 +129,11 @@ std::vector<std::uint8_t> CaptionBitmap(const std::string& path, const std::stri
     return length > 0 && length < std::size(whole) ? std::wstring(whole, length) : wide;
   };
   const int pixels = LetterPixels(screenHeight, 30);
-  return OverlayBitmap({{LongDate(taken), pixels},
-                        {NameInShow(longPath(path), showFolder.empty() ? std::wstring() : longPath(showFolder)),
-                         pixels * 3 / 4}},
-                       screenHeight);
+  std::vector<OverlayLine> lines;
+  if (yearsAgo > 0) lines.push_back({forms::Wide(YearsAgoText(forms::UserLanguage(), yearsAgo)), pixels});
+  lines.push_back({LongDate(taken), pixels});
+  lines.push_back({NameInShow(longPath(path), showFolder.empty() ? std::wstring() : longPath(showFolder)), pixels * 3 / 4});
+  return OverlayBitmap(lines, screenHeight);
 }
 
 std::vector<std::uint8_t> ClockBitmap(const SYSTEMTIME& localTime, int screenHeight) {

@@ -7,17 +7,23 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "scr/pictures/picture_orientation.h"
+
 namespace gelmo::pictures {
 
-// The caption of picture `path` (code page 932): the date it was taken (its
-// Exif date, else the file's date) in the user's long date format, and under
-// it the picture's name with its folders inside `showFolder` (the name alone
-// for a picture outside it, or with no folder given).  Empty when it cannot
-// be drawn.
-std::vector<std::uint8_t> CaptionBitmap(const std::string& path, const std::string& showFolder, int screenHeight);
+// The caption of picture `path` (code page 932): the date it was taken
+// (`taken` where the picture index knew it, else its Exif date, else the
+// file's date) in the user's long date format, and under it the picture's
+// name with its folders inside `showFolder` (the name alone for a picture
+// outside it, or with no folder given).  A photo of this day `yearsAgo`
+// years ago (more than 0) says so on a line above the date.  Empty when it
+// cannot be drawn.
+std::vector<std::uint8_t> CaptionBitmap(const std::string& path, const std::string& showFolder, int screenHeight,
+                                        const std::optional<PhotoDate>& taken = std::nullopt, int yearsAgo = 0);
 
 // The clock at `localTime`: the time in the user's short time format, and
 // under it the date with the day of the week.

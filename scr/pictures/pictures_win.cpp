@@ -416,29 +416,67 @@ bool SavePictureAsBitmap(const Picture& picture, const std::wstring& path) {
   return !file.empty() && forms::ReplaceWholeFile(path, file.data(), file.size());
 }
 
+namespace {
+
+// A UTC time as the user's local one; nothing where the system cannot turn it.
+std::optional<PhotoDate> LocalDateOf(const SYSTEMTIME& utc) {
+  SYSTEMTIME local;
+  if (!SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) return std::nullopt;
+  return PhotoDate{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
+}
+
+// When the photo was taken by its Exif block, or the clip filmed by its movie
+// header (in UTC there), in local time.
+std::optional<PhotoDate> DateTakenIn(const std::string& path, const PictureBytes& bytes,
+                                     const std::optional<VideoBoxes>& video) {
+  if (!IsClipFile(path)) return PictureDateTaken(bytes);
+  if (!video || !video->createdUtc) return std::nullopt;
+  const PhotoDate& d = *video->createdUtc;
+  return LocalDateOf({WORD(d.year), WORD(d.month), 0, WORD(d.day), WORD(d.hour), WORD(d.minute), WORD(d.second), 0});
+}
+
+// The date the file was last written, in local time.
+std::optional<PhotoDate> FileDate(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA file;
+  SYSTEMTIME utc;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &file) ||
+      !FileTimeToSystemTime(&file.ftLastWriteTime, &utc))
+    return std::nullopt;
+  return LocalDateOf(utc);
+}
+
+}  // namespace
+
+std::optional<PictureFacts> PictureFileFacts(const std::string& path) {
+  Com<IStream> stream;
+  if (!OpenForHeaders(path, stream)) return std::nullopt;
+  const StreamBytes bytes(stream.get());
+  PictureFacts facts;
+  std::optional<VideoBoxes> video;
+  if (const std::optional<PictureClaim> claim = ClaimedPictureSize(bytes)) {
+    if (!claim->emptySide) {
+      facts.width = std::int32_t(std::min<std::uint32_t>(claim->widest, INT32_MAX));
+      facts.height = std::int32_t(std::min<std::uint32_t>(claim->tallest, INT32_MAX));
+      if (OrientationSwapsSides(PictureOrientation(bytes))) std::swap(facts.width, facts.height);
+    }
+  } else if ((video = ReadVideoBoxes(bytes))) {
+    facts.width = video->ShownWidth();
+    facts.height = video->ShownHeight();
+  }
+  facts.taken = DateTakenIn(path, bytes, video);
+  return facts;
+}
+
 std::optional<PhotoDate> PictureDate(const std::string& path) {
   const std::wstring wide = Wide(path);
   Com<IStream> stream;
   if (FAILED(SHCreateStreamOnFileEx(wide.c_str(), STGM_READ | STGM_SHARE_DENY_WRITE, FILE_ATTRIBUTE_NORMAL, FALSE,
                                     nullptr, stream.Out())))
     return std::nullopt;
-  SYSTEMTIME utc{}, local;
-  if (IsClipFile(path)) {
-    // A clip's movie header gives when it was filmed, in UTC.
-    if (const std::optional<VideoBoxes> video = ReadVideoBoxes(StreamBytes(stream.get())); video && video->createdUtc) {
-      const PhotoDate& d = *video->createdUtc;
-      utc = {WORD(d.year), WORD(d.month), 0, WORD(d.day), WORD(d.hour), WORD(d.minute), WORD(d.second), 0};
-      if (SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
-        return PhotoDate{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
-    }
-  } else if (std::optional<PhotoDate> taken = PictureDateTaken(StreamBytes(stream.get()))) {
-    return taken;
-  }
-  WIN32_FILE_ATTRIBUTE_DATA file;
-  if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &file) ||
-      !FileTimeToSystemTime(&file.ftLastWriteTime, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
-    return std::nullopt;
-  return PhotoDate{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
+  const StreamBytes bytes(stream.get());
+  const std::optional<VideoBoxes> video = IsClipFile(path) ? ReadVideoBoxes(bytes) : std::nullopt;
+  if (std::optional<PhotoDate> taken = DateTakenIn(path, bytes, video)) return taken;
+  return FileDate(wide);
 }
 
 namespace {
@@ -446,7 +484,7 @@ namespace {
 // Depth first through the folder; false once `found` has said to stop or the
 // limit is reached.
 bool ListFolder(const std::wstring& folder, const std::vector<std::string>& extensions, std::size_t& left,
-                const std::function<bool(const std::string&)>& found) {
+                const FolderFilter& leaveOut, const std::function<bool(const ListedFile&)>& found) {
   WIN32_FIND_DATAW entry;
   HANDLE search = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
                                    FIND_FIRST_EX_LARGE_FETCH);
@@ -459,25 +497,38 @@ bool ListFolder(const std::wstring& folder, const std::vector<std::string>& exte
       continue;
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       // A link to a folder may lead back up: only real folders are entered.
-      if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) folders.push_back(folder + L"\\" + name);
+      if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && !(leaveOut && leaveOut(name)))
+        folders.push_back(folder + L"\\" + name);
     } else if (HasPictureExtension(Narrow(name), extensions)) {
       // A name 932 cannot hold goes by its short form, where the volume keeps one.
-      if (std::optional<std::string> path = Cp932PathOf(folder + L"\\" + name)) more = left-- > 0 && found(*path);
+      if (std::optional<std::string> path = Cp932PathOf(folder + L"\\" + name)) {
+        const ListedFile file{std::move(*path),
+                              (std::uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow,
+                              (std::uint64_t(entry.ftLastWriteTime.dwHighDateTime) << 32) |
+                                  entry.ftLastWriteTime.dwLowDateTime};
+        more = left-- > 0 && found(file);
+      }
     }
   } while (more && FindNextFileW(search, &entry));
   FindClose(search);
-  for (std::size_t i = 0; more && i < folders.size(); ++i) more = ListFolder(folders[i], extensions, left, found);
+  for (std::size_t i = 0; more && i < folders.size(); ++i)
+    more = ListFolder(folders[i], extensions, left, leaveOut, found);
   return more;
 }
 
 }  // namespace
 
 void ListFiles(const std::string& folder, const std::vector<std::string>& extensions, std::size_t limit,
-                      const std::function<bool(const std::string&)>& found) {
+               const FolderFilter& leaveOut, const std::function<bool(const ListedFile&)>& found) {
   std::wstring root = Wide(folder);
   while (!root.empty() && root.back() == L'\\') root.pop_back();
   if (root.empty() || extensions.empty()) return;
-  ListFolder(root, extensions, limit, found);
+  ListFolder(root, extensions, limit, leaveOut, found);
+}
+
+void ListFiles(const std::string& folder, const std::vector<std::string>& extensions, std::size_t limit,
+               const std::function<bool(const std::string&)>& found) {
+  ListFiles(folder, extensions, limit, nullptr, [&](const ListedFile& file) { return found(file.path); });
 }
 
 PictureThread::~PictureThread() {

@@ -66,6 +66,14 @@ std::shared_ptr<Picture> LoadClipPicture(const std::string& path, const PictureL
 // small reads, no decoder); unknown where the file cannot be opened.  Any
 // thread may ask.
 PictureShape PictureFileShape(const std::string& path);
+// What a picture or clip file's headers tell, as the picture index keeps it.
+struct PictureFacts {
+  std::int32_t width = 0, height = 0;  // upright; 0 where the headers tell none
+  std::optional<PhotoDate> taken;      // the Exif date taken, or the clip filmed, local time
+};
+// The file's facts from its headers alone (a few small reads, no decoder);
+// nothing where the file cannot be opened.  Any thread may ask.
+std::optional<PictureFacts> PictureFileFacts(const std::string& path);
 // The same from picture bytes held in memory (a resource, for instance).
 std::shared_ptr<Picture> LoadPictureFromMemory(const void* data, std::size_t size, const PictureLoad& how = {});
 // The pixels of `source` from its top-left corner, reduced as a loaded picture is.
@@ -87,16 +95,29 @@ bool SavePictureAsBitmap(const Picture& picture, const std::wstring& path);
 // else the date the file was last written, in the user's time zone; nothing
 // when the file cannot be opened.
 std::optional<PhotoDate> PictureDate(const std::string& path);
+// A file a listing found, with what its folder's entry tells of it.
+struct ListedFile {
+  std::string path;             // code page 932, or the short form of a name it cannot hold
+  std::uint64_t size = 0;       // in bytes
+  std::uint64_t writeTime = 0;  // last written, in 100 ns since 1601
+};
+// Asked of each folder met under a listing's folder, by its name: true
+// leaves it out, with everything in it.
+using FolderFilter = std::function<bool(const std::wstring& name)>;
 // Every file of the folder and of the folders in it whose extension is one of
 // `extensions` (PictureExtensionsOf the decoders' lists, taken on the window
 // thread, where the imaging factory lives), hidden and system files and
-// folders left out, handed to
-// `found` as it is met (a folder's own files before its folders'); stops when
-// `found` answers false or after `limit` files.  A name code page 932 cannot
-// hold comes out in its short (8.3) form, and is left out where the volume
-// keeps none.
+// folders left out, and links to folders never entered (they may lead back
+// up), handed to `found` as it is met (a folder's own files before its
+// folders'); stops when `found` answers false or after `limit` files.  A name
+// code page 932 cannot hold comes out in its short (8.3) form, and is left
+// out where the volume keeps none.  `leaveOut` (may be null) leaves folders
+// out by their names.
 void ListFiles(const std::string& folder, const std::vector<std::string>& extensions, std::size_t limit,
-                      const std::function<bool(const std::string&)>& found);
+               const FolderFilter& leaveOut, const std::function<bool(const ListedFile&)>& found);
+// The same, the paths alone.
+void ListFiles(const std::string& folder, const std::vector<std::string>& extensions, std::size_t limit,
+               const std::function<bool(const std::string&)>& found);
 // The first picture of the folder (or of a folder in it) that can be read,
 // among its first `limit` picture files; null when there is none.
 std::shared_ptr<Picture> FirstPictureIn(const std::string& folder, std::size_t limit, const PictureLoad& how);

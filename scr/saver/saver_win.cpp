@@ -107,7 +107,9 @@ void SaverForm::OnLoad() {
   std::vector<HandOffFile> files{{kSheetBitmapName, {}, false}}, overlays;
   if (settings.ObjKind == 2) {
     // Fill mode on several monitors gives each its own picture of the folder.
-    slides_ = std::make_unique<SlideShow>(settings.SlideFolder, settings.SlideSeconds,
+    slides_ = std::make_unique<SlideShow>(ShowSource{SlideFolders(settings), settings.ExcludedFolders,
+                                                     settings.ThisDayFirst == 1},
+                                          settings.SlideSeconds,
                                           settings.Video == 0 ? 0 : settings.VideoSeconds, Master.backColour(),
                                           settings.FillScreen == 1 ? monitors : std::vector<ScreenRect>(), handOff_,
                                           keptFolder_);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <future>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "renderer/screen_layout.h"
@@ -46,12 +47,37 @@ constexpr std::size_t kShapeReadsAChoice = 16;
 // never says (it ended meanwhile), this long after the clip's fade and its
 // seconds at the latest.
 constexpr std::uint64_t kClipFadeMs = 1500, kClipSlackMs = 3000;
+// A picture not read this long after its reading began (a network folder
+// that stopped answering) is passed over, and its reading let go.
+constexpr std::uint64_t kPrepareGiveUpMs = 8000;
+// With this day's photos first, the first picture waits at most this long
+// for the library to know them (the index read, or a small library's
+// headers).
+constexpr std::uint64_t kThisDayWaitMs = 1500;
+// The kept picture a run starts with is passed over where its file does not
+// answer within this long (a network folder gone).
+constexpr DWORD kKeptAnswerMs = 300;
 
 // On a thread beside the window thread: the picture file read, upright and
-// reduced as `how` says; null when it cannot be read.
+// reduced as `how` says; null when it cannot be read, or is an icon or a
+// thumbnail (its headers did not tell).
 std::shared_ptr<forms::Picture> ReadPicture(const std::string& file, const pictures::PictureLoad& how) {
   const pictures::PictureThread decoding;  // this thread's own imaging factory, released here
-  return pictures::LoadPicture(file, how);
+  std::shared_ptr<forms::Picture> picture = pictures::LoadPicture(file, how);
+  if (picture && TooSmallToShow(picture->width(), picture->height())) return nullptr;
+  return picture;
+}
+
+// Whether the file is there, asked on a thread of its own: a file on a
+// network folder that does not answer within `ms` counts as not there, and
+// its question is let go.
+bool AnswersWithin(const std::string& path, DWORD ms) {
+  auto answer = std::make_shared<std::atomic<int>>(-1);
+  std::thread([answer, wide = forms::Wide(path)] {
+    *answer = GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES ? 1 : 0;
+  }).detach();
+  for (const std::uint64_t until = GetTickCount64() + ms; answer->load() < 0 && GetTickCount64() < until;) Sleep(5);
+  return answer->load() == 1;
 }
 
 }  // namespace
@@ -85,6 +111,8 @@ struct SlideShow::Preparing {
   std::wstring bitmap;  // where it is written, then its monitor's hand-off file once placed there
   std::wstring caption;  // where its caption is written (then placed); empty where it has none
   std::wstring clipRecord;  // where its clip record is written (then placed); empty where it plays as no clip
+  std::uint64_t startedAt = 0;  // GetTickCount64 as its reading began
+  std::atomic<bool> abandoned{false};  // given up: it writes nothing more
   bool placed = false;  // in its monitor's hand-off file, the renderer told
   std::atomic<bool> done{false};
   bool ok = false;  // written once done is set
@@ -105,10 +133,12 @@ std::vector<std::string> ShowExtensions(bool clips) {
 
 }  // namespace
 
-SlideShow::SlideShow(const std::string& folder, std::int32_t seconds, std::int32_t clipSeconds, COLORREF background,
+SlideShow::SlideShow(const ShowSource& source, std::int32_t seconds, std::int32_t clipSeconds, COLORREF background,
                      const std::vector<ScreenRect>& monitors, const HandOff& handOff, std::wstring keptFolder)
-    : folder_(folder), handOff_(handOff), keptFolder_(std::move(keptFolder)),
-      listing_(std::make_unique<pictures::FolderListing>(folder, ShowExtensions(clipSeconds > 0), kMostSlidePictures)),
+    : folders_(ShowFolders(source.folders)), roundKey_(ShowRoundKey(folders_)), thisDay_(source.thisDay),
+      handOff_(handOff), keptFolder_(std::move(keptFolder)),
+      library_(std::make_unique<PhotoLibrary>(PhotoLibrary::Options{
+          folders_, source.exclusions, ShowExtensions(clipSeconds > 0), kMostSlidePictures, source.thisDay})),
       order_(ShuffleSeed()), seconds_(seconds), clipSeconds_(clipSeconds), background_(background) {
   for (const ScreenRect& monitor : monitors)
     screens_.push_back({std::min(std::max(monitor.width, monitor.height), pictures::kLongestPictureSide),
@@ -123,19 +153,61 @@ SlideShow::SlideShow(const std::string& folder, std::int32_t seconds, std::int32
   if (!any(PictureShape::kWide) || !any(PictureShape::kTall))
     for (Screen& screen : screens_) screen.shape = PictureShape::kUnknown;
   // The round as the last run left it, and the picture it had ready next.
-  FolderRound kept = ReadFolderRound(kPictureRounds, folder);
+  FolderRound kept = ReadFolderRound(kPictureRounds, roundKey_);
   order_.ResumeRound(kept.given);
   lastShown_ = std::move(kept.last);
   if (!kept.next.empty() && !hidden_.Hides(kept.next) && (clipSeconds_ > 0 || !IsClipFile(kept.next)) &&
-      GetFileAttributesW(forms::Wide(kept.next).c_str()) != INVALID_FILE_ATTRIBUTES)
+      !FolderHolding(folders_, kept.next).empty() && AnswersWithin(kept.next, kKeptAnswerMs))
     screens_[0].showing = std::move(kept.next);
 }
 
 SlideShow::~SlideShow() = default;
 
 void SlideShow::TakeListed() {
-  for (std::string& path : listing_->Take())
-    if (!hidden_.Hides(path)) order_.Add(std::move(path));
+  for (PhotoLibrary::ThisDayPhoto& photo : library_->TakeThisDay()) {
+    if (hidden_.Hides(photo.path) || (clipSeconds_ == 0 && IsClipFile(photo.path))) continue;
+    auto [day, added] = thisDayPhotos_.try_emplace(photo.path, ThisDay{photo.years, photo.listed});
+    day->second.found = day->second.found || photo.listed;
+    if (added) order_.Favour(photo.path);
+  }
+  for (std::string& path : library_->Take()) {
+    if (hidden_.Hides(path)) continue;
+    if (auto day = thisDayPhotos_.find(path); day != thisDayPhotos_.end()) day->second.found = true;
+    order_.Add(std::move(path));
+  }
+  // Icons and thumbnails after all, and the pictures of folders gone: all at
+  // once, as a large library may give thousands.
+  std::vector<std::string> tooSmall = library_->TakeTooSmall();
+  std::vector<std::string> gone = library_->TakeGone();
+  if (tooSmall.empty() && gone.empty()) return;
+  std::unordered_set<std::string> leaving(tooSmall.begin(), tooSmall.end());
+  auto leaves = [&](const std::string& path) {
+    return leaving.count(path) > 0 || (!gone.empty() && !FolderHolding(gone, path).empty());
+  };
+  order_.DropIf(leaves);
+  for (Screen& screen : screens_) screen.history.ForgetIf(leaves);
+}
+
+// With this day's photos first, the first picture is one of them where the
+// library knows any before the show starts: the index's, or a small
+// library's read at once.  One the listing has found comes from the order,
+// which gives them first; one it has not yet found is shown at once, and not
+// again in this round.
+void SlideShow::StartWithThisDay() {
+  for (const std::uint64_t until = GetTickCount64() + kThisDayWaitMs;
+       !library_->dayKnown() && GetTickCount64() < until;)
+    Sleep(10);
+  TakeListed();
+  if (thisDayPhotos_.empty() || thisDayPhotos_.count(screens_[0].showing)) return;
+  screens_[0].showing.clear();  // the kept picture waits for its turn
+  for (const auto& [path, day] : thisDayPhotos_)
+    if (day.found) return;
+  for (const auto& [path, day] : thisDayPhotos_)
+    if (AnswersWithin(path, kKeptAnswerMs)) {
+      screens_[0].showing = path;
+      order_.ResumeRound({path});
+      return;
+    }
 }
 
 std::optional<std::size_t> SlideShow::ClipScreen() const {
@@ -179,9 +251,13 @@ std::optional<std::string> SlideShow::NextFor(std::size_t screen, const std::vec
     if (noClip && IsClipFile(path)) return false;
     auto known = shapes_.find(path);
     if (known == shapes_.end()) {
-      if (readsLeft == 0) return false;
-      --readsLeft;
-      known = shapes_.emplace(path, pictures::PictureFileShape(path)).first;
+      if (const std::optional<IndexedPicture> indexed = library_->Known(path); indexed && indexed->width > 0) {
+        known = shapes_.emplace(path, ShapeOf(indexed->width, indexed->height)).first;
+      } else {
+        if (readsLeft == 0) return false;
+        --readsLeft;
+        known = shapes_.emplace(path, pictures::PictureFileShape(path)).first;
+      }
     }
     return known->second == wanted || known->second == PictureShape::kUnknown;
   });
@@ -195,13 +271,14 @@ std::optional<std::string> SlideShow::NextFor(std::size_t screen, const std::vec
 bool SlideShow::ChooseFirstPictures() {
   constexpr std::uint64_t kGatherMs = 50, kOthersMs = 1000;
   std::uint64_t firstFoundAt = 0, othersFrom = 0;
+  if (thisDay_) StartWithThisDay();
   for (std::size_t screen = 0; screen < screens_.size();) {
     if (!screens_[screen].showing.empty()) {
       ++screen;
       continue;
     }
     TakeListed();
-    const bool listed = listing_->done();
+    const bool listed = library_->done();
     if (listed) TakeListed();
     const std::uint64_t now = GetTickCount64();
     if (order_.size() > 0 && firstFoundAt == 0) firstFoundAt = now;
@@ -246,7 +323,7 @@ std::vector<std::vector<std::uint8_t>> SlideShow::First() {
         std::all_of(pictures.begin() + 1, pictures.end(), [](const auto& picture) { return picture != nullptr; }))
       break;
     // The first pictures and the renderer's start have the machine to themselves.
-    listing_->QuietUntil(GetTickCount64() + kRendererChangeMs);
+    library_->QuietUntil(GetTickCount64() + kRendererChangeMs);
     std::vector<std::pair<std::size_t, std::future<std::shared_ptr<forms::Picture>>>> others;
     for (std::size_t screen = 1; screen < screens_.size(); ++screen)
       if (!pictures[screen])
@@ -261,9 +338,10 @@ std::vector<std::vector<std::uint8_t>> SlideShow::First() {
         if (std::optional<std::vector<std::uint8_t>> kept = pictures::KeptBitmap(keptFolder_, *record))
           first = std::move(*kept);
       if (first.empty())
-        if (const std::shared_ptr<forms::Picture> picture = pictures::LoadPicture(screens_[0].showing, how))
+        if (const std::shared_ptr<forms::Picture> picture = ReadPicture(screens_[0].showing, how))
           first = pictures::BitmapFileOf(*picture);
       if (first.empty()) {  // unreadable: another is tried
+        library_->Unreadable(screens_[0].showing);
         order_.Drop(screens_[0].showing);
         screens_[0].showing.clear();
       }
@@ -271,11 +349,12 @@ std::vector<std::vector<std::uint8_t>> SlideShow::First() {
     for (auto& [screen, done] : others) {
       pictures[screen] = done.get();
       if (!pictures[screen]) {
+        library_->Unreadable(screens_[screen].showing);
         order_.Drop(screens_[screen].showing);
         screens_[screen].showing.clear();
       }
     }
-    listing_->QuietUntil(0);  // the listing goes on while others are tried
+    library_->QuietUntil(0);  // the listing goes on while others are tried
   }
   const std::uint64_t shownAt = GetTickCount64();
   for (std::size_t i = 0; i < screens_.size(); ++i) {
@@ -287,7 +366,7 @@ std::vector<std::vector<std::uint8_t>> SlideShow::First() {
     screens_[i].history.Show(screens_[i].showing);
   }
   prepareFrom_ = shownAt + kRendererChangeMs;
-  listing_->QuietUntil(prepareFrom_);
+  library_->QuietUntil(prepareFrom_);
   keptAt_ = shownAt;
   handedAt_ = 0;  // the first pictures show without a fade: a key may change them at once
   moved_ = true;  // the first pictures are given
@@ -297,8 +376,20 @@ std::vector<std::vector<std::uint8_t>> SlideShow::First() {
 }
 
 std::vector<std::uint8_t> SlideShow::Caption(std::size_t screen) const {
-  return screen < screens_.size() ? pictures::CaptionBitmap(screens_[screen].showing, folder_, screens_[screen].height)
-                                  : std::vector<std::uint8_t>();
+  if (screen >= screens_.size()) return {};
+  const CaptionFacts facts = CaptionFactsOf(screens_[screen].showing);
+  return pictures::CaptionBitmap(screens_[screen].showing, facts.folder, screens_[screen].height, facts.taken,
+                                 facts.yearsAgo);
+}
+
+// What a picture's caption says beside what its file tells: the show's
+// folder it lies in, the date the index knows, this day's years.
+SlideShow::CaptionFacts SlideShow::CaptionFactsOf(const std::string& path) const {
+  CaptionFacts facts;
+  facts.folder = FolderHolding(folders_, path);
+  if (const std::optional<IndexedPicture> indexed = library_->Known(path)) facts.taken = indexed->taken;
+  if (const auto day = thisDayPhotos_.find(path); day != thisDayPhotos_.end()) facts.yearsAgo = day->second.years;
+  return facts;
 }
 
 std::size_t SlideShow::DueScreen() const {
@@ -350,6 +441,7 @@ void SlideShow::Prepare(std::size_t screen, std::string path, Step step) {
   preparing_->screen = screen;
   preparing_->path = std::move(path);
   preparing_->step = step;
+  preparing_->startedAt = GetTickCount64();
   preparing_->bitmap = handOff_.PathOf(kNextBitmapName);
   // A clip plays where no other monitor plays one.
   const std::optional<std::size_t> playing = ClipScreen();
@@ -357,15 +449,18 @@ void SlideShow::Prepare(std::size_t screen, std::string path, Step step) {
   if (clipSeconds_ > 0 && IsClipFile(preparing_->path) && (!playing || *playing == screen))
     clipRecord = ClipRecordText(preparing_->path);
   std::thread([preparing = preparing_, how = pictures::PictureLoad{background_, screens_[screen].longestSide},
-               caption = handOff_.PathOf(kNextCaptionName), folder = folder_, height = screens_[screen].height,
+               caption = handOff_.PathOf(kNextCaptionName), facts = CaptionFactsOf(preparing_->path),
+               height = screens_[screen].height,
                clipRecord = std::move(clipRecord), clipRecordPath = handOff_.PathOf(kNextClipRecordName)] {
     // Below the window thread and the renderer: the picture is wanted in seconds, the frames at once.
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
     preparing->record = pictures::KeptRecordOf(preparing->path, how);  // before the file is read
     const std::shared_ptr<forms::Picture> picture = ReadPicture(preparing->path, how);
-    preparing->ok = picture && pictures::SavePictureAsBitmap(*picture, preparing->bitmap);
+    // Given up meanwhile: the next one is written in its place.
+    preparing->ok = picture && !preparing->abandoned.load() && pictures::SavePictureAsBitmap(*picture, preparing->bitmap);
     if (preparing->ok) {
-      const std::vector<std::uint8_t> bytes = pictures::CaptionBitmap(preparing->path, folder, height);
+      const std::vector<std::uint8_t> bytes =
+          pictures::CaptionBitmap(preparing->path, facts.folder, height, facts.taken, facts.yearsAgo);
       if (!bytes.empty() && forms::ReplaceWholeFile(caption, bytes.data(), bytes.size())) preparing->caption = caption;
       if (!clipRecord.empty() && forms::ReplaceWholeFile(clipRecordPath, clipRecord.data(), clipRecord.size()))
         preparing->clipRecord = clipRecordPath;
@@ -384,7 +479,7 @@ void SlideShow::Steer(ShowKey key) {
     case ShowKey::kNext:
     case ShowKey::kPrevious:
       wanted_ = key;
-      listing_->QuietUntil(0);  // the next picture may be one not yet found
+      library_->QuietUntil(0);  // the next picture may be one not yet found
       break;
     case ShowKey::kPause:
       paused_ = !paused_;
@@ -428,8 +523,12 @@ void SlideShow::Tick() {
   if (held_) return;
   TakeListed();
   const std::uint64_t now = GetTickCount64();
-  if (preparing_ && !preparing_->done.load()) return;
-  if (preparing_ && !preparing_->ok) {  // unreadable: the next one at once
+  if (preparing_ && !preparing_->done.load()) {
+    if (now < preparing_->startedAt + kPrepareGiveUpMs) return;
+    preparing_->abandoned = true;  // its file does not answer: passed over like an unreadable one
+  }
+  if (preparing_ && (!preparing_->done.load() || !preparing_->ok)) {  // unreadable: the next one at once
+    library_->Unreadable(preparing_->path);
     order_.Drop(preparing_->path);
     for (Screen& screen : screens_) screen.history.Forget(preparing_->path);
     preparing_.reset();
@@ -445,7 +544,7 @@ void SlideShow::Tick() {
   if (!preparing_) {
     if (wanted_ || now >= prepareFrom_) PrepareNext();  // once a picture no monitor shows is known
     // A change asked for before the listing found another picture waits for one.
-    if (!preparing_ && listing_->done()) wanted_.reset();
+    if (!preparing_ && library_->done()) wanted_.reset();
     return;
   }
   if (wanted_ && preparing_->screen != DueScreen() && preparing_->step == Step::kNew) {
@@ -513,8 +612,24 @@ void SlideShow::HandOver(std::uint64_t now) {
   prepareFrom_ = now + kRendererChangeMs;
   handedAt_ = now;
   wanted_.reset();
-  listing_->QuietUntil(prepareFrom_);
+  library_->QuietUntil(prepareFrom_);
   preparing_.reset();
+}
+
+// For the benchmark, where GELMO_BENCH_LIBRARY names a file: what the photo
+// library did this run, added to it as the show ends.
+void SlideShow::ReportLibrary() const {
+  wchar_t file[MAX_PATH] = {};
+  const DWORD length = GetEnvironmentVariableW(L"GELMO_BENCH_LIBRARY", file, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return;
+  const std::string text = "library_headers_read " + std::to_string(library_->HeadersRead()) +
+                           "\nlibrary_index_ready_ms " + std::to_string(library_->IndexReadyMs()) +
+                           "\nlibrary_pictures " + std::to_string(order_.size()) + "\n";
+  HANDLE out = CreateFileW(file, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (out == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(out, text.data(), DWORD(text.size()), &written, nullptr);
+  CloseHandle(out);
 }
 
 void SlideShow::KeepRound(bool atEnd) {
@@ -526,7 +641,10 @@ void SlideShow::KeepRound(bool atEnd) {
   // The next run starts with the new picture made ready, kept reduced.
   const bool ready = preparing_ && preparing_->done.load() && preparing_->ok && preparing_->step == Step::kNew;
   if (ready) round.next = preparing_->path;
-  KeepFolderRound(kPictureRounds, folder_, round);
+  KeepFolderRound(kPictureRounds, roundKey_, round);
+  if (!atEnd) return;
+  library_->KeepIndex(true);
+  ReportLibrary();
   if (atEnd && ready && preparing_->record)
     if (std::optional<std::vector<std::uint8_t>> bitmap = forms::ReadWholeFile(preparing_->bitmap, 256u << 20))
       pictures::KeepBitmap(keptFolder_, *preparing_->record, *bitmap);

@@ -1,6 +1,9 @@
-// The pictures of a folder on the sheet, one after another (object kind 2).
-// The folder is listed on a thread of its own, which pauses while the first
-// picture is read and the renderer starts; each next picture is decoded,
+// The pictures of the show's folders on the sheet, one after another (object
+// kind 2), from one shuffled round of them all.  The folders are listed by
+// the photo library (each on a thread of its own, which pauses while the
+// first picture is read and the renderer starts), which also leaves out what
+// stays out and keeps the picture index; the photos of this day in earlier
+// years come first where they are asked for; each next picture is decoded,
 // turned upright and reduced on another thread before its time comes, then
 // put in place of the object hand-off bitmap in one rename, and the renderer
 // is told with a posted message.  A picture that cannot be read is passed
@@ -11,7 +14,8 @@
 // k/N of the interval after the first, one picture prepared at a time.  On a
 // desk of monitors of both shapes, a monitor taller than wide is given the
 // pictures taller than wide and a wide one the wide, wherever the round has
-// them: the shapes read from the files' headers, once each.
+// them: the shapes the picture index knows, else read from the files'
+// headers, once each.
 // With clips on, the folder's clips join the round: a clip's first frame is
 // handed over as its picture, with a clip record that has the renderer play
 // it once the fade into it ends; it stays until the renderer says it ended
@@ -32,11 +36,11 @@
 #include "renderer/screen_layout.h"
 #include "scr/forms/forms_win.h"
 #include "scr/forms/program_names.h"
-#include "scr/pictures/folder_listing_win.h"
 #include "scr/pictures/kept_picture.h"
 #include "scr/pictures/pictures_win.h"
 #include "scr/saver/hand_off_win.h"
 #include "scr/show/hidden_list_win.h"
+#include "scr/show/photo_library_win.h"
 #include "scr/show/picture_history.h"
 #include "scr/show/slide_order.h"
 #include "scr/settings/settings.h"
@@ -52,6 +56,15 @@ std::uint32_t ShuffleSeed();
 // ("Gelmo01.bmp", "Gelmo01-2.bmp" ...).
 std::string MonitorBitmapName(std::size_t screen);
 
+// Where a show's pictures come from: its folders as the settings list them
+// (SlideFolders), the folder names left out (除外ﾌｫﾙﾀﾞ), and whether this
+// day's photos come first.
+struct ShowSource {
+  std::vector<std::string> folders;
+  std::string exclusions;
+  bool thisDay = false;
+};
+
 class SlideShow {
  public:
   // `monitors`: in fill mode, every monitor in layout order, each to show a
@@ -61,7 +74,7 @@ class SlideShow {
   // next pictures go to the folder of `handOff`; the next run's first one is
   // kept in `keptFolder`.
   // `clipSeconds`: the longest a clip plays; 0 leaves the clips out.
-  SlideShow(const std::string& folder, std::int32_t seconds, std::int32_t clipSeconds, COLORREF background,
+  SlideShow(const ShowSource& source, std::int32_t seconds, std::int32_t clipSeconds, COLORREF background,
             const std::vector<ScreenRect>& monitors, const HandOff& handOff, std::wstring keptFolder);
   ~SlideShow();
   SlideShow(const SlideShow&) = delete;
@@ -122,11 +135,19 @@ class SlideShow {
   };
   enum class Step { kNew, kLater, kEarlier };  // whence a prepared picture comes
   void TakeListed();
+  void StartWithThisDay();
   bool ChooseFirstPictures();
   std::optional<std::string> NextFor(std::size_t screen, const std::vector<std::string>& showing);
   std::size_t DueScreen() const;
   std::optional<std::size_t> ClipScreen() const;
   std::string ClipRecordText(const std::string& path) const;
+  struct CaptionFacts {
+    std::string folder;
+    std::optional<PhotoDate> taken;
+    int yearsAgo = 0;
+  };
+  CaptionFacts CaptionFactsOf(const std::string& path) const;
+  void ReportLibrary() const;
   void PrepareNext();
   bool PrepareEarlier();
   void Prepare(std::size_t screen, std::string path, Step step);
@@ -134,11 +155,20 @@ class SlideShow {
   void HandOver(std::uint64_t now);
   std::vector<std::string> Showing() const;
 
-  std::string folder_;
+  std::vector<std::string> folders_;  // ShowFolders
+  std::string roundKey_;              // under which the round is kept
+  bool thisDay_ = false;
   const HiddenPictures hidden_ = HiddenPictures::Read();  // as the show started
   const HandOff& handOff_;
   std::wstring keptFolder_;
-  std::unique_ptr<pictures::FolderListing> listing_;
+  std::unique_ptr<PhotoLibrary> library_;
+  // The photos of this day in earlier years: how many years ago each was
+  // taken, and whether the library has found it yet.
+  struct ThisDay {
+    int years = 0;
+    bool found = false;
+  };
+  std::unordered_map<std::string, ThisDay> thisDayPhotos_;
   std::shared_ptr<Preparing> preparing_;
   SlideOrder order_;
   std::int32_t seconds_;

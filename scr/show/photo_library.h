@@ -93,7 +93,7 @@ struct IndexedPicture {
 // converted by the glue): a first line naming the format, a line a file,
 // and a last line giving their number, so that a file cut short, damaged or
 // of another program reads as no index at all.
-class PictureIndex {
+class LibraryIndex {
  public:
   // What the index has of the file; nothing where it has no entry, or one
   // for another size or write time (the file changed).
@@ -110,7 +110,7 @@ class PictureIndex {
   std::string Format() const;
   // The index of a file's text; nothing where it is not a whole index of
   // this format.
-  static std::optional<PictureIndex> Parse(std::string_view text);
+  static std::optional<LibraryIndex> Parse(std::string_view text);
 
  private:
   std::unordered_map<std::string, IndexedPicture> entries_;

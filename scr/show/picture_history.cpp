@@ -37,8 +37,12 @@ std::optional<std::string> PictureHistory::Current() const {
 }
 
 void PictureHistory::Forget(const std::string& path) {
+  ForgetIf([&](const std::string& picture) { return picture == path; });
+}
+
+void PictureHistory::ForgetIf(const std::function<bool(const std::string&)>& leaves) {
   for (std::ptrdiff_t i = std::ptrdiff_t(pictures_.size()); i-- > 0;) {
-    if (pictures_[std::size_t(i)] != path) continue;
+    if (!leaves(pictures_[std::size_t(i)])) continue;
     pictures_.erase(pictures_.begin() + i);
     if (i <= showing_) --showing_;
   }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ class PictureHistory {
   // it was the one showing, the one before it counts as showing, so that the
   // one after it is still to come.
   void Forget(const std::string& path);
+  // The same for every picture `leaves` accepts.
+  void ForgetIf(const std::function<bool(const std::string&)>& leaves);
 
  private:
   void Trim();

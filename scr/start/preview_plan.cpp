@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "scr/show/photo_library.h"
+
 namespace gelmo {
 
 PreviewLayers PreviewLayersFor(const SaverSettings& settings) {
   PreviewLayers layers;
   if (settings.ObjKind == 2)
-    layers.sheet = {PreviewLayer::Kind::kFirstInFolder, settings.SlideFolder, 0};
+    layers.sheet = {PreviewLayer::Kind::kFirstInFolder, ShowRoundKey(ShowFolders(SlideFolders(settings))), 0};
   else if (settings.ObjKind != 0 && !settings.ObjFile().empty())
     layers.sheet = {PreviewLayer::Kind::kPicture, settings.ObjFile(), 0};
   if (settings.BackKind == 0)

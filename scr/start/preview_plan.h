@@ -14,7 +14,8 @@ struct PreviewLayer {
   enum class Kind {
     kSample,         // the sample landscape: a picture with no file chosen, and in place of the desktop capture
     kPicture,        // the picture file `path`
-    kFirstInFolder,  // the picture a show of the folder `path` starts with (else the first found)
+    kFirstInFolder,  // the picture a show of the folders starts with (else the first found); `path` is
+                     // their round's key (ShowRoundKey): the folder, or the folders joined by "|"
     kColour,         // plain `colour` (a settings value, 0x00BBGGRR or a system colour)
   };
   Kind kind = Kind::kSample;

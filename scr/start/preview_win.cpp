@@ -65,7 +65,13 @@ std::optional<BmpImage> LayerImage(const PreviewLayer& layer, int side) {
       const std::string next = ReadFolderRound(kPictureRounds, layer.path).next;
       if (!next.empty() && !HiddenPictures::Read().Hides(next))
         if (std::optional<BmpImage> image = ImageOf(pictures::LoadPicture(next, how))) return image;
-      return ImageOf(pictures::FirstPictureIn(layer.path, kMostSlidePictures, how));
+      for (std::size_t from = 0, to; from < layer.path.size(); from = to + 1) {
+        to = std::min(layer.path.find('|', from), layer.path.size());
+        if (std::optional<BmpImage> image =
+                ImageOf(pictures::FirstPictureIn(layer.path.substr(from, to - from), kMostSlidePictures, how)))
+          return image;
+      }
+      return std::nullopt;
     }
   }
   return std::nullopt;

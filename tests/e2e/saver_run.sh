@@ -827,7 +827,7 @@ watch_colours() {  # SECONDS
     if [ "$c" != "$run_colour" ]; then run_colour=$c run_from=$(now) run_length=0; fi
     run_length=$((run_length + 1))
     if [ $run_length = 3 ] && [ "$c" != mixed ] && [ "${seen##* }" != "$c" ]; then seen+=" $c"; fi
-    case $c in yellow | magenta)
+    case $c in red | green | blue | yellow | magenta)
       longest=$(awk -v a="$run_from" -v b="$(now)" -v l="$longest" 'BEGIN { d = b - a; printf "%.1f", (d > l ? d : l) }') ;;
     esac
   done
@@ -917,6 +917,81 @@ if have_clips "clips in the folder show"; then
   check "... red above, blue below (${ends% })" test "$ends" = "red blue "
   rm -rf "$app/clipshow"
 fi
+
+# 8g. the photo library (keys ｽﾗｲﾄﾞﾌｫﾙﾀﾞ2.., 除外ﾌｫﾙﾀﾞ, この日の写真).  Three
+# folders of one plain colour each (the third also named again, written
+# otherwise, and a folder inside the first named too) make one round: red,
+# green and blue all come within 17 s.  What stays out never comes: a NAS's
+# thumbnail cache (@eaDir), a hidden folder, a folder the user leaves out
+# (named in other letters' case), a thumbnail of 150 pixels, and a folder
+# key naming a file.  Then the green folder is removed during the run: the
+# show goes on with red and blue, no picture held past 12 s, never black.
+library=$app/library
+rm -rf "$library"; mkdir -p "$library"/{red/inner,red/@eaDir,red/.hidden,red/Private,green,blue}
+convert -size 800x600 xc:'#ff0000' "$library/red/red.png"
+convert -size 800x600 xc:'#ff0000' -quality 95 "$library/red/inner/red.jpg"
+convert -size 800x600 xc:'#00ff00' -quality 95 "$library/green/green.jpg"
+convert -size 800x600 xc:'#0000ff' "$library/blue/blue.png"
+for stays_out in red/@eaDir/SYNOPHOTO_THUMB_XL.jpg red/.hidden/yellow.jpg red/Private/yellow.jpg; do
+  convert -size 800x600 xc:'#ffff00' -quality 95 "$library/$stays_out"
+done
+convert -size 150x100 xc:'#ff00ff' -quality 95 "$library/red/thumbnail.jpg"
+library_settings() {  # THIS-DAY FOLDER...: the folders as ｽﾗｲﾄﾞﾌｫﾙﾀﾞ, ｽﾗｲﾄﾞﾌｫﾙﾀﾞ2.. in that order
+  local key=$1 n=1 folder; shift
+  write_settings 2 "" 0 "" 8421504
+  for folder in "$@"; do
+    printf '\xbd\xd7\xb2\xc4\xde\xcc\xab\xd9\xc0\xde%s=C:\\gelmo-saver\\library\\%s\r\n' "$([ $n = 1 ] || echo $n)" "$folder"
+    n=$((n + 1))
+  done >>"$app/ゲルモ.ini"
+  printf '\xbd\xd7\xb2\xc4\xde\x8a\xd4\x8a\x75= 5\r\n\x8f\x9c\x8a\x4f\xcc\xab\xd9\xc0\xde= dup ; PRIVATE\r\n' >>"$app/ゲルモ.ini"
+  printf '\x82\xb1\x82\xcc\x93\xfa\x82\xcc\x8e\xca\x90\x5e= %s\r\n' "$key" >>"$app/ゲルモ.ini"
+}
+library_settings 0 red green blue 'red\inner' 'BLUE\' 'red\red.png'
+rm -f "$handoff/show-rounds.txt"
+check "library: renderer window appears" start_saver /s
+sleep 1
+watch_colours 17
+check "library: the three folders make one round (shown:$seen)" \
+  eval 'grep -qw red <<<"$seen" && grep -qw green <<<"$seen" && grep -qw blue <<<"$seen"'
+check "... what stays out never comes: the thumbnail cache, the hidden folder, the one left out, the thumbnail (samples:$shades)" \
+  eval '! grep -Eqw "yellow|magenta" <<<"$shades"'
+rm -rf "$library/green"
+watch_colours 16
+end_saver library
+check "... a folder removed during the run: the others go on (shown:$seen)" \
+  eval 'grep -qw red <<<"$seen" && grep -qw blue <<<"$seen"'
+check "... no picture held longer than 12 s ($longest s), never black (samples:$shades)" \
+  eval 'awk -v l="$longest" "BEGIN { exit !(l > 3 && l < 12) }" && ! grep -q black <<<"$shades"'
+check "... the picture index is kept (its pictures with their sizes), the thumbnail's too" \
+  eval 'grep -q "	800	600	-	.*blue.png" "$handoff/picture-index.txt" && grep -q "	150	100	.*thumbnail.jpg" "$handoff/picture-index.txt"'
+
+# With この日の写真, the photo taken on this day three years ago (and one
+# two days off it, across whatever month it is) comes before the other
+# photos of its folder, taken on other days, on a first run with no index
+# and on a run with the index, each starting a new round.
+rm -rf "$library"; mkdir -p "$library/days"
+for n in 1 2 3 4 5; do
+  convert -size 800x600 xc:'#00ff00' -quality 95 "$library/days/other-$n.jpg"
+  exiftool -q -overwrite_original "-DateTimeOriginal=$(date -d "-2 years -20 days" '+%Y:%m:%d 10:00:00')" \
+    "$library/days/other-$n.jpg"
+done
+convert -size 800x600 xc:'#ff0000' -quality 95 "$library/days/today.jpg"
+exiftool -q -overwrite_original "-DateTimeOriginal=$(date -d "-3 years" '+%Y:%m:%d 10:00:00')" "$library/days/today.jpg"
+convert -size 800x600 xc:'#0000ff' -quality 95 "$library/days/near.jpg"
+exiftool -q -overwrite_original "-DateTimeOriginal=$(date -d "-1 year +2 days" '+%Y:%m:%d 10:00:00')" "$library/days/near.jpg"
+firsts=""
+for run in first indexed; do
+  [ $run = indexed ] || rm -f "$handoff/picture-index.txt"
+  rm -f "$handoff/show-rounds.txt"
+  library_settings 1 days
+  start_saver /s
+  sleep 1
+  watch_colours 9
+  end_saver "this day, $run run" >/dev/null
+  firsts+=" $(tr ' ' '\n' <<<"$seen" | sed '/^$/d' | head -n 2 | sort | tr '\n' ' ')"
+done
+check "this day first: the two photos of this day come first on both runs (first two:$firsts)" \
+  test "$firsts" = " blue red  blue red "
 
 # 9. a desk of two monitors of different shapes side by side: the primary, 16:9,
 # at the origin, and a portrait one right of it.  Filled, each shows the whole
