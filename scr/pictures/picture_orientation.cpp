@@ -99,13 +99,6 @@ int TiffOrientation(const Window& data) {
   return value >= 1 && value <= 8 ? value : kUpright;
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysIn(int month, int year) {
-  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 // The n ASCII digits at p as a number; -1 when one is no digit.
 int Number(const std::uint8_t* p, int n) {
   int value = 0;
@@ -129,7 +122,7 @@ std::optional<PhotoDate> DateOf(const std::uint8_t* text, std::size_t n) {
   PhotoDate date = {Number(text, 4),      Number(text + 5, 2),  Number(text + 8, 2),
                     Number(text + 11, 2), Number(text + 14, 2), Number(text + 17, 2)};
   if (date.year < 1800 || date.month < 1 || date.month > 12 || date.day < 1 ||
-      date.day > DaysIn(date.month, date.year) || date.hour < 0 || date.hour > 23 || date.minute < 0 ||
+      date.day > DaysInMonth(date.year, date.month) || date.hour < 0 || date.hour > 23 || date.minute < 0 ||
       date.minute > 59 || date.second < 0 || date.second > 60)
     return std::nullopt;
   date.second = std::min(date.second, 59);
@@ -185,6 +178,12 @@ std::optional<Window> ExifBlock(const PictureBytes& bytes) {
 }
 
 }  // namespace
+
+int DaysInMonth(int year, int month) {
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
 
 std::size_t MemoryPictureBytes::ReadAt(std::uint64_t offset, void* dst, std::size_t n) const {
   if (offset >= size_) return 0;

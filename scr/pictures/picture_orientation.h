@@ -42,6 +42,9 @@ struct PhotoDate {
   int year, month, day, hour, minute, second;
 };
 
+// The days of a month (1..12) of the Gregorian calendar: 28 to 31.
+int DaysInMonth(int year, int month);
+
 // When the photo was taken, from the same Exif block the orientation comes
 // from: its DateTimeOriginal (tag 36867 of the Exif directory, which tag 34665
 // of the first directory points to), else its DateTimeDigitized (36868).  The

@@ -28,4 +28,15 @@ std::size_t Cp932CharOffset(std::string_view text, std::size_t n);
 // True when the last character of the text is the single byte `c`.
 bool Cp932EndsWith(std::string_view text, char c);
 
+// True when `text` begins with the characters of `start`, compared without
+// regard to the case of ASCII letters that are characters of their own (the
+// second byte of a double-byte character is compared as it is), so that
+// `start` ends where a character of `text` ends.
+bool Cp932StartsWithAnyCase(std::string_view text, std::string_view start);
+
+// The same characters, but for the case of such ASCII letters.
+inline bool Cp932SameAnyCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && Cp932StartsWithAnyCase(a, b);
+}
+
 }  // namespace gelmo

@@ -42,24 +42,6 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-// Equal but for the case of ASCII letters that are characters of their own:
-// the second byte of a double-byte character is compared as it is.
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t pos = 0; pos < a.size();) {
-    const std::size_t bytes = Cp932CharBytes(a, pos);
-    if (bytes != Cp932CharBytes(b, pos)) return false;
-    if (bytes == 2) {
-      if (a.compare(pos, 2, b, pos, 2) != 0) return false;
-    } else {
-      auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-      if (lower(a[pos]) != lower(b[pos])) return false;
-    }
-    pos += bytes;
-  }
-  return true;
-}
-
 // The name of a section line "[name]", or nothing for any other line.
 std::optional<std::string_view> SectionName(std::string_view line) {
   line = Trim(line);
@@ -203,7 +185,7 @@ IniFile IniFile::Parse(std::string_view bytes, const Utf8ToCp932& toCp932) {
 
 std::optional<std::size_t> IniFile::FindSection(std::string_view section) const {
   for (std::size_t i = 0; i < lines_.size(); ++i)
-    if (auto name = SectionName(lines_[i]); name && SameName(*name, Trim(section))) return i;
+    if (auto name = SectionName(lines_[i]); name && Cp932SameAnyCase(*name, Trim(section))) return i;
   return std::nullopt;
 }
 
@@ -212,7 +194,7 @@ std::optional<std::string> IniFile::Get(std::string_view section, std::string_vi
   if (!head) return std::nullopt;
   for (std::size_t i = *head + 1; i < lines_.size() && !SectionName(lines_[i]); ++i) {
     const std::optional<std::string_view> name = KeyOf(lines_[i]);
-    if (!name || !SameName(*name, Trim(key))) continue;
+    if (!name || !Cp932SameAnyCase(*name, Trim(key))) continue;
     std::string_view value = Trim(std::string_view(lines_[i]).substr(lines_[i].find('=') + 1));
     // One pair of matching quotes around the value is not part of it.
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
@@ -232,7 +214,7 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
   }
   std::size_t last = *head;  // the section's last line that is not blank
   for (std::size_t i = *head + 1; i < lines_.size() && !SectionName(lines_[i]); ++i) {
-    if (const std::optional<std::string_view> name = KeyOf(lines_[i]); name && SameName(*name, Trim(key))) {
+    if (const std::optional<std::string_view> name = KeyOf(lines_[i]); name && Cp932SameAnyCase(*name, Trim(key))) {
       lines_[i] = std::move(line);
       return;
     }

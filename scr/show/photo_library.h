@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -96,7 +95,8 @@ struct IndexedPicture {
 class LibraryIndex {
  public:
   // What the index has of the file; nothing where it has no entry, or one
-  // for another size or write time (the file changed).
+  // for another size or write time (the file changed).  What Find gives
+  // stands until the index next changes.
   const IndexedPicture* Find(const std::string& path, std::uint64_t size, std::uint64_t writeTime) const;
   // The entry, whatever its size and time.
   const IndexedPicture* Find(const std::string& path) const;
@@ -113,7 +113,21 @@ class LibraryIndex {
   static std::optional<LibraryIndex> Parse(std::string_view text);
 
  private:
-  std::unordered_map<std::string, IndexedPicture> entries_;
+  // The paths stand end to end in one string, and a table of open
+  // addressing finds an entry by its path: a hundred thousand files cost
+  // their paths' bytes and about 80 bytes each.
+  struct Entry {
+    std::uint32_t pathAt = 0, pathSize = 0;  // in paths_
+    IndexedPicture picture;
+  };
+  std::string_view PathOf(const Entry& entry) const { return {paths_.data() + entry.pathAt, entry.pathSize}; }
+  std::uint32_t FindEntry(std::string_view path) const;  // entries_ index + 1; 0 for none
+  void Set(std::string_view path, const IndexedPicture& picture);
+  void Rehash(std::size_t entries);
+
+  std::string paths_;
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> slots_;  // entries_ index + 1 by path's hash; 0 for none
 };
 
 }  // namespace gelmo

@@ -71,17 +71,34 @@ std::optional<std::string> SlideOrder::Next(const std::vector<std::string>& show
   auto barred = [&](std::size_t position) {
     return newRound && shown_ && free.size() > 1 && round_[position] == *shown_;
   };
-  if (suits) {
-    // Shuffled as they are asked: the first one accepted is a random one of
-    // those `suits` would accept, and those after it are never asked.
-    for (std::size_t k = 0; k < free.size(); ++k) {
-      std::swap(free[k], free[std::uniform_int_distribution<std::size_t>(k, free.size() - 1)(random_)]);
-      if (!barred(free[k]) && suits(paths_[round_[free[k]]])) {
-        last_ = TakeFromRound(free[k]);
-        return paths_[*last_];
-      }
+  auto give = [&](std::size_t position) {
+    last_ = TakeFromRound(position);
+    favoured_.erase(paths_[*last_]);  // favoured once: from now on it is one of the round
+    return paths_[*last_];
+  };
+  // Shuffled as they are asked: the first one accepted is a random one of
+  // those `suits` would accept, and those after it are never asked.
+  auto firstSuiting = [&](std::vector<std::size_t>& positions) -> std::optional<std::size_t> {
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+      std::swap(positions[k], positions[std::uniform_int_distribution<std::size_t>(k, positions.size() - 1)(random_)]);
+      if (!barred(positions[k]) && suits(paths_[round_[positions[k]]])) return positions[k];
+    }
+    return std::nullopt;
+  };
+  // The favoured ones of the round come before all others: one that suits,
+  // else any one of them.  A pass over the round, as the others take.
+  if (!favoured_.empty()) {
+    std::vector<std::size_t> favoured;
+    for (std::size_t position : free)
+      if (!barred(position) && favoured_.count(paths_[round_[position]]) != 0) favoured.push_back(position);
+    if (!favoured.empty()) {
+      const std::optional<std::size_t> suiting = suits ? firstSuiting(favoured) : std::nullopt;
+      return give(suiting ? *suiting
+                          : favoured[std::uniform_int_distribution<std::size_t>(0, favoured.size() - 1)(random_)]);
     }
   }
+  if (suits)
+    if (const std::optional<std::size_t> suiting = firstSuiting(free)) return give(*suiting);
   // A random one of those left in the round: the same as a shuffle, and
   // pictures that join later take their chance with the rest.
   std::size_t pick = std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(random_);
@@ -90,8 +107,7 @@ std::optional<std::string> SlideOrder::Next(const std::vector<std::string>& show
     const std::size_t other = std::uniform_int_distribution<std::size_t>(0, free.size() - 2)(random_);
     pick = other < pick ? other : other + 1;
   }
-  last_ = TakeFromRound(free[pick]);
-  return paths_[*last_];
+  return give(free[pick]);
 }
 
 void SlideOrder::DropLast() {
@@ -99,14 +115,35 @@ void SlideOrder::DropLast() {
 }
 
 void SlideOrder::Drop(const std::string& path) {
+  favoured_.erase(path);
   for (std::size_t i = 0; i < paths_.size(); ++i)
     if (paths_[i] == path) DropAt(i);
 }
+
+void SlideOrder::DropIf(const std::function<bool(const std::string&)>& drop) {
+  bool any = false;
+  for (std::size_t i = 0; i < paths_.size(); ++i)
+    if (!dropped_[i] && drop(paths_[i])) {
+      dropped_[i] = true;
+      --alive_;
+      any = true;
+    }
+  // One pass over the round, however many leave.
+  if (any)
+    round_.erase(std::remove_if(round_.begin(), round_.end(), [&](std::size_t picture) { return dropped_[picture]; }),
+                 round_.end());
+  // Nor are those not yet found favoured or kept as given any longer.
+  for (std::unordered_set<std::string>* paths : {&favoured_, &resumed_})
+    for (auto it = paths->begin(); it != paths->end();) it = drop(*it) ? paths->erase(it) : std::next(it);
+}
+
+void SlideOrder::Favour(const std::string& path) { favoured_.insert(path); }
 
 void SlideOrder::DropAt(std::size_t index) {
   if (dropped_[index]) return;
   dropped_[index] = true;
   --alive_;
+  favoured_.erase(paths_[index]);
   // Not given again in the round in progress either.
   for (std::size_t position = 0; position < round_.size(); ++position)
     if (round_[position] == index) {

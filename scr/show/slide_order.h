@@ -74,6 +74,7 @@ class SlideOrder {
   std::optional<std::size_t> shown_;  // the last one given that could be read
   std::size_t alive_ = 0;
   std::unordered_set<std::string> resumed_;  // given in the resumed round, not yet found
+  std::unordered_set<std::string> favoured_;  // to come first, found or not yet found
 };
 
 }  // namespace gelmo

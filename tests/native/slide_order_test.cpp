@@ -1,8 +1,9 @@
 // The order of a folder's pictures: rounds without repeats, a new round not
 // starting where the last ended, pictures joining while the folder is being
 // listed, and unreadable ones leaving; monitors preferring pictures of their
-// own shape; a round kept from run to run; what a monitor showed, to step
-// back through; the list of pictures the user has hidden for good.
+// own shape; favoured ones first; a gone folder's pictures leaving; a round
+// kept from run to run; what a monitor showed, to step back through; the list
+// of pictures the user has hidden for good.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -159,6 +160,64 @@ TEST(SlideOrder, ARoundKeptFromRunToRunGivesEveryPictureOnceBeforeAnyTwice) {
   std::vector<std::string> given = order.GivenInRound();
   std::sort(given.begin(), given.end());
   EXPECT_EQ(given, (std::vector<std::string>{"x", "y", "z"}));
+}
+
+// Favoured pictures (this day's photos) come before the others of the round,
+// each once, a monitor's own shape first among them; one favoured before it
+// is found comes when it is found; one dropped is forgotten.
+TEST(SlideOrder, FavouredPicturesComeFirstInTheRoundEachOnce) {
+  for (std::uint32_t seed = 0; seed < 50; ++seed) {
+    SlideOrder order(seed);
+    for (const char* p : {"a", "b", "c", "d", "e", "f", "g", "h"}) order.Add(p);
+    for (const char* p : {"c", "h", "late", "e"}) order.Favour(p);
+    order.Drop("e");
+    EXPECT_EQ((std::set<std::string>{order.Next().value(), order.Next().value()}), (std::set<std::string>{"c", "h"}))
+        << "seed " << seed;
+    order.Add("late");
+    EXPECT_EQ(order.Next(), "late") << "seed " << seed;
+    std::set<std::string> rest;
+    for (int i = 0; i < 5; ++i) rest.insert(order.Next().value());
+    EXPECT_EQ(rest, (std::set<std::string>{"a", "b", "d", "f", "g"})) << "once, then the round goes on; seed " << seed;
+    // Favoured once given in the round: it waits for the next one.
+    order.Favour("c");
+    EXPECT_EQ(order.Next(), "c") << "seed " << seed;
+  }
+  // Tall ("t") and wide ("w") pictures, the favoured ones "*": for the tall
+  // monitor a favoured tall one, then a favoured wide one before a tall one
+  // not favoured, never one on a monitor.
+  SlideOrder order(3);
+  for (const char* p : {"w1*", "w2*", "t1*", "t2"}) order.Add(p);
+  for (const char* p : {"w1*", "w2*", "t1*"}) order.Favour(p);
+  const auto tall = [](const std::string& p) { return p[0] == 't'; };
+  EXPECT_EQ(order.Next({"w2*"}, tall), "t1*");
+  EXPECT_EQ(order.Next({"w2*"}, tall), "w1*");
+  EXPECT_EQ(order.Next({"w1*"}, tall), "w2*");
+  EXPECT_EQ(order.Next({}, tall), "t2");
+}
+
+// A folder that is gone: its pictures leave the round and the show at once,
+// as do those of its kept round not yet found, and its favoured ones.
+TEST(SlideOrder, PicturesOfAFolderThatIsGoneLeaveAtOnce) {
+  SlideOrder order(9);
+  for (int i = 0; i < 3000; ++i) order.Add(std::string(i % 3 ? "A\\" : "B\\") + std::to_string(i));
+  order.Favour("B\\3");
+  order.Favour("B\\late");
+  EXPECT_EQ(order.Next(), "B\\3");
+  order.DropIf([](const std::string& p) { return p[0] == 'B'; });
+  EXPECT_EQ(order.size(), 2000u);
+  order.Add("B\\late");  // listed before the folder went: no longer favoured
+  std::set<std::string> round;
+  for (int i = 0; i < 2001; ++i) {
+    const std::string p = order.Next().value();
+    if (i == 0) EXPECT_NE(p, "B\\late");
+    round.insert(p);
+  }
+  EXPECT_EQ(round.size(), 2001u);
+  EXPECT_EQ(std::count_if(round.begin(), round.end(), [](const std::string& p) { return p[0] == 'B'; }), 1);
+  SlideOrder resumed(2);
+  resumed.ResumeRound({"A\\1", "B\\1"});
+  resumed.DropIf([](const std::string& p) { return p[0] == 'B'; });
+  EXPECT_EQ(resumed.GivenInRound(), (std::vector<std::string>{"A\\1"}));
 }
 
 TEST(ShowRounds, KeptWholeAndReadBackAFileCutShortOrDamagedLosesOnlyWhatIsNotWhole) {
