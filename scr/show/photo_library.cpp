@@ -265,7 +265,7 @@ std::optional<int> YearsAgoToday(const PhotoDate& taken, CalendarDay today) {
 
 // ----- The picture index -----
 
-std::uint32_t PictureIndex::FindEntry(std::string_view path) const {
+std::uint32_t LibraryIndex::FindEntry(std::string_view path) const {
   if (slots_.empty()) return 0;
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t slot = std::hash<std::string_view>()(path) & mask; slots_[slot] != 0; slot = (slot + 1) & mask)
@@ -274,7 +274,7 @@ std::uint32_t PictureIndex::FindEntry(std::string_view path) const {
 }
 
 // The table keeps at least twice as many slots as entries, a power of two.
-void PictureIndex::Rehash(std::size_t entries) {
+void LibraryIndex::Rehash(std::size_t entries) {
   std::size_t slots = 16;
   while (slots < 2 * entries) slots *= 2;
   slots_.assign(slots, 0);
@@ -285,7 +285,7 @@ void PictureIndex::Rehash(std::size_t entries) {
   }
 }
 
-void PictureIndex::Set(std::string_view path, const IndexedPicture& picture) {
+void LibraryIndex::Set(std::string_view path, const IndexedPicture& picture) {
   if (const std::uint32_t found = FindEntry(path)) {
     entries_[found - 1].picture = picture;
     return;
@@ -301,19 +301,19 @@ void PictureIndex::Set(std::string_view path, const IndexedPicture& picture) {
   slots_[slot] = static_cast<std::uint32_t>(entries_.size());
 }
 
-const IndexedPicture* PictureIndex::Find(const std::string& path, std::uint64_t size, std::uint64_t writeTime) const {
+const IndexedPicture* LibraryIndex::Find(const std::string& path, std::uint64_t size, std::uint64_t writeTime) const {
   const IndexedPicture* picture = Find(path);
   return picture && picture->size == size && picture->writeTime == writeTime ? picture : nullptr;
 }
 
-const IndexedPicture* PictureIndex::Find(const std::string& path) const {
+const IndexedPicture* LibraryIndex::Find(const std::string& path) const {
   const std::uint32_t found = FindEntry(path);
   return found != 0 ? &entries_[found - 1].picture : nullptr;
 }
 
-void PictureIndex::Put(std::string path, const IndexedPicture& picture) { Set(path, picture); }
+void LibraryIndex::Put(std::string path, const IndexedPicture& picture) { Set(path, picture); }
 
-void PictureIndex::EraseIf(const std::function<bool(const std::string& path, const IndexedPicture&)>& drop) {
+void LibraryIndex::EraseIf(const std::function<bool(const std::string& path, const IndexedPicture&)>& drop) {
   std::string path;  // one string for every call
   std::string kept;
   std::size_t left = 0;
@@ -332,7 +332,7 @@ void PictureIndex::EraseIf(const std::function<bool(const std::string& path, con
   Rehash(entries_.size());
 }
 
-void PictureIndex::ForEach(const std::function<void(const std::string& path, const IndexedPicture&)>& each) const {
+void LibraryIndex::ForEach(const std::function<void(const std::string& path, const IndexedPicture&)>& each) const {
   std::string path;
   for (const Entry& entry : entries_) {
     path.assign(PathOf(entry));
@@ -340,7 +340,7 @@ void PictureIndex::ForEach(const std::function<void(const std::string& path, con
   }
 }
 
-std::string PictureIndex::Format() const {
+std::string LibraryIndex::Format() const {
   std::string text;
   text.reserve(kIndexHeader.size() + paths_.size() + entries_.size() * 64 + 32);
   text += kIndexHeader;
@@ -375,10 +375,10 @@ std::string PictureIndex::Format() const {
   return text;
 }
 
-std::optional<PictureIndex> PictureIndex::Parse(std::string_view text) {
+std::optional<LibraryIndex> LibraryIndex::Parse(std::string_view text) {
   if (text.substr(0, kIndexHeader.size()) != kIndexHeader) return std::nullopt;
   text.remove_prefix(kIndexHeader.size());
-  PictureIndex index;
+  LibraryIndex index;
   // Room for every line at once (the shortest line a file can have takes 12
   // bytes), so that reading a large index does not copy it as it grows.
   const std::size_t lines =

@@ -88,8 +88,7 @@ struct IndexedPicture {
 };
 
 // The picture index: what is known of each file of the shows' folders, by
-// its path as the saver holds it.  Kept as a UTF-8 text file (the paths
-// converted by the glue): a first line naming the format, a line a file,
+// its path in UTF-8.  Kept as a UTF-8 text file: a first line naming the format, a line a file,
 // and a last line giving their number, so that a file cut short, damaged or
 // of another program reads as no index at all.
 class LibraryIndex {

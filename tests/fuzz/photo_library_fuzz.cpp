@@ -17,7 +17,7 @@ namespace {
 using Entry = std::tuple<std::string, std::uint64_t, std::uint64_t, std::int32_t, std::int32_t, bool, int, int, int,
                          int, int, int>;
 
-std::vector<Entry> EntriesOf(const gelmo::PictureIndex& index) {
+std::vector<Entry> EntriesOf(const gelmo::LibraryIndex& index) {
   std::vector<Entry> entries;
   index.ForEach([&](const std::string& path, const gelmo::IndexedPicture& p) {
     const gelmo::PhotoDate d = p.taken.value_or(gelmo::PhotoDate{});
@@ -31,9 +31,9 @@ std::vector<Entry> EntriesOf(const gelmo::PictureIndex& index) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  if (const std::optional<gelmo::PictureIndex> index = gelmo::PictureIndex::Parse(text)) {
+  if (const std::optional<gelmo::LibraryIndex> index = gelmo::LibraryIndex::Parse(text)) {
     const std::string written = index->Format();
-    const std::optional<gelmo::PictureIndex> again = gelmo::PictureIndex::Parse(written);
+    const std::optional<gelmo::LibraryIndex> again = gelmo::LibraryIndex::Parse(written);
     if (!again || EntriesOf(*again) != EntriesOf(*index) || again->Format() != written) std::abort();
     index->ForEach([&](const std::string& path, const gelmo::IndexedPicture& p) {
       if (again->Find(path, p.size, p.writeTime) == nullptr) std::abort();

@@ -105,7 +105,7 @@ TEST(PhotoLibrary, ThisDaysPhotosOfEarlierYears) {
         << c.today.month << "-" << c.today.day;
 }
 
-std::map<std::string, std::string> EntriesOf(const PictureIndex& index) {
+std::map<std::string, std::string> EntriesOf(const LibraryIndex& index) {
   std::map<std::string, std::string> entries;
   index.ForEach([&](const std::string& path, const IndexedPicture& p) {
     std::string taken = "-";
@@ -119,7 +119,7 @@ std::map<std::string, std::string> EntriesOf(const PictureIndex& index) {
 }
 
 TEST(PhotoLibrary, TheIndexReadsBackWholeAndAnythingElseAsNoIndex) {
-  PictureIndex index;
+  LibraryIndex index;
   index.Put("C:\\Pics\\a.jpg", {1234, 133090848000000000, 4000, 3000, PhotoDate{2019, 7, 14, 9, 26, 53}});
   index.Put("C:\\写真\\b.png", {UINT64_MAX, 0, INT32_MAX, 0, std::nullopt});
   index.Put("C:\\Pics\\c.jpg", {5, 6, -1, 7, PhotoDate{2019, 2, 29, 0, 0, 0}});  // no such day: none
@@ -127,7 +127,7 @@ TEST(PhotoLibrary, TheIndexReadsBackWholeAndAnythingElseAsNoIndex) {
   const std::string text = index.Format();
   EXPECT_EQ(text.substr(0, 23), "gelmo picture index 1\n1");
   EXPECT_EQ(text.substr(text.size() - 7), "\nend 3\n") << "the paths that fit on no line are left out";
-  const std::optional<PictureIndex> read = PictureIndex::Parse(text);
+  const std::optional<LibraryIndex> read = LibraryIndex::Parse(text);
   ASSERT_TRUE(read);
   EXPECT_EQ(EntriesOf(*read), (std::map<std::string, std::string>{
                                   {"C:\\Pics\\a.jpg", "1234 133090848000000000 4000x3000 - 2019 7 14 9 26 53"},
@@ -141,7 +141,7 @@ TEST(PhotoLibrary, TheIndexReadsBackWholeAndAnythingElseAsNoIndex) {
 
   // Every part of the file cut short, every byte of it damaged, and files of
   // another kind are no index.
-  for (std::size_t n = 0; n < text.size(); ++n) EXPECT_FALSE(PictureIndex::Parse(text.substr(0, n))) << n;
+  for (std::size_t n = 0; n < text.size(); ++n) EXPECT_FALSE(LibraryIndex::Parse(text.substr(0, n))) << n;
   for (const char* damaged : {"gelmo picture index 2\nend 0\n", "gelmo picture index 1\r\nend 0\r\n",
                               "gelmo picture index 1\nend 0\n\n", "gelmo picture index 1\nend 1\n",
                               "gelmo picture index 1\nend 00\n", "gelmo picture index 1\nend 0 \n",
@@ -154,25 +154,25 @@ TEST(PhotoLibrary, TheIndexReadsBackWholeAndAnythingElseAsNoIndex) {
                               "gelmo picture index 1\n1\t2\t3\t4\t2019071409265\ta\nend 1\n",
                               "gelmo picture index 1\n1\t2\t3\t4\t20190714092653x\ta\nend 1\n",
                               "gelmo picture index 1\n1\t2\t-3\t4\t-\ta\nend 1\n", "[Section]\r\nkey=1\r\n"})
-    EXPECT_FALSE(PictureIndex::Parse(damaged)) << damaged;
-  EXPECT_TRUE(PictureIndex::Parse("gelmo picture index 1\n1\t2\t3\t4\t20240229235959\ta\nend 1\n"));
-  EXPECT_EQ(PictureIndex::Parse("gelmo picture index 1\nend 0\n")->size(), 0u);
+    EXPECT_FALSE(LibraryIndex::Parse(damaged)) << damaged;
+  EXPECT_TRUE(LibraryIndex::Parse("gelmo picture index 1\n1\t2\t3\t4\t20240229235959\ta\nend 1\n"));
+  EXPECT_EQ(LibraryIndex::Parse("gelmo picture index 1\nend 0\n")->size(), 0u);
 }
 
 // Files that went or changed leave, and what stays is found as before; a
 // large index reads back whole.
 TEST(PhotoLibrary, TheIndexForgetsWhatItIsToldToAndHoldsManyFiles) {
-  PictureIndex index;
+  LibraryIndex index;
   for (std::uint64_t i = 0; i < 100000; ++i)
     index.Put("D:\\Photos\\" + std::to_string(i % 100) + "\\IMG_" + std::to_string(i) + ".JPG",
               {i, i * 7, 6000, 4000, PhotoDate{2000 + int(i % 25), 1 + int(i % 12), 1 + int(i % 28), 12, 0, 0}});
   index.Put("D:\\Photos\\1\\IMG_1.JPG", {1, 8, 10, 10, {}});  // again: it changed
   EXPECT_EQ(index.size(), 100000u);
-  const std::optional<PictureIndex> read = PictureIndex::Parse(index.Format());
+  const std::optional<LibraryIndex> read = LibraryIndex::Parse(index.Format());
   ASSERT_TRUE(read);
   EXPECT_EQ(read->size(), 100000u);
   EXPECT_EQ(read->Find("D:\\Photos\\1\\IMG_1.JPG", 1, 8)->width, 10);
-  PictureIndex copy = *read;
+  LibraryIndex copy = *read;
   copy.EraseIf([](const std::string& path, const IndexedPicture& p) { return path[10] == '7' || p.size % 2 == 0; });
   EXPECT_EQ(copy.size(), 44000u);
   EXPECT_TRUE(copy.Find("D:\\Photos\\9\\IMG_99909.JPG", 99909, 99909 * 7));
