@@ -163,14 +163,20 @@ void PhotoLibrary::Shared::Run() {
     const bool listingDone = listing->done();
     std::vector<pictures::ListedFile> files = listing->TakeFiles();
     if (!files.empty() || (listingDone && !listed)) {
+      // The paths as the index holds them, made before the lock is taken:
+      // the show's questions wait for no more than the lookups.
+      std::vector<std::string> utf8;
+      utf8.reserve(files.size());
+      for (const pictures::ListedFile& file : files) {
+        utf8.push_back(Utf8Of(file.path));
+        seen.insert(std::hash<std::string>()(utf8.back()));
+      }
       std::lock_guard<std::mutex> hold(lock);
-      for (pictures::ListedFile& file : files) {
-        const std::string utf8 = Utf8Of(file.path);
-        seen.insert(std::hash<std::string>()(utf8));
-        const IndexedPicture* known = index.Find(utf8, file.size, file.writeTime);
+      for (std::size_t i = 0; i < files.size(); ++i) {
+        const IndexedPicture* known = index.Find(utf8[i], files[i].size, files[i].writeTime);
         if (known && TooSmall(*known)) continue;
-        found.push_back(file.path);
-        if (!known) unread.push_back(std::move(file));
+        found.push_back(files[i].path);
+        if (!known) unread.push_back(std::move(files[i]));
       }
       listed = listingDone;
     }

@@ -953,8 +953,10 @@ sleep 1
 watch_colours 17
 check "library: the three folders make one round (shown:$seen)" \
   eval 'grep -qw red <<<"$seen" && grep -qw green <<<"$seen" && grep -qw blue <<<"$seen"'
-check "... what stays out never comes: the thumbnail cache, the hidden folder, the one left out, the thumbnail (samples:$shades)" \
-  eval '! grep -Eqw "yellow|magenta" <<<"$shades"'
+# (A fade from red to green passes through yellow, and to blue through
+# magenta: a colour held for three samples is a picture.)
+check "... what stays out never comes: the thumbnail cache, the hidden folder, the one left out, the thumbnail (shown:$seen)" \
+  eval '! grep -Eqw "yellow|magenta" <<<"$seen"'
 rm -rf "$library/green"
 watch_colours 16
 end_saver library
@@ -964,6 +966,8 @@ check "... no picture held longer than 12 s ($longest s), never black (samples:$
   eval 'awk -v l="$longest" "BEGIN { exit !(l > 3 && l < 12) }" && ! grep -q black <<<"$shades"'
 check "... the picture index is kept (its pictures with their sizes), the thumbnail's too" \
   eval 'grep -q "	800	600	-	.*blue.png" "$handoff/picture-index.txt" && grep -q "	150	100	.*thumbnail.jpg" "$handoff/picture-index.txt"'
+check "... and nothing of the folders that stay out is listed in it" \
+  eval '! grep -Eq "@eaDir|hidden|Private" "$handoff/picture-index.txt"'
 
 # With この日の写真, the photo taken on this day three years ago (and one
 # two days off it, across whatever month it is) comes before the other
