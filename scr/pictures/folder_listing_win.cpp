@@ -76,6 +76,12 @@ void FolderListing::Wait(std::uint32_t ms) const {
                             [&] { return !shared_->found.empty() || shared_->listing == 0; });
 }
 
+void FolderListing::Stop(std::uint32_t ms) {
+  shared_->stop = true;
+  std::unique_lock<std::mutex> hold(shared_->lock);
+  shared_->changed.wait_for(hold, std::chrono::milliseconds(ms), [&] { return shared_->listing == 0; });
+}
+
 void FolderListing::QuietUntil(std::uint64_t tick) { shared_->quietUntil = tick; }
 
 }  // namespace gelmo::pictures

@@ -40,6 +40,10 @@ class FolderListing {
   bool done() const;
   // Waits up to `ms` for a file to be found or the listing to end.
   void Wait(std::uint32_t ms) const;
+  // Stops the listing and waits up to `ms` for its threads to end: a thread
+  // the process's end cuts short in a memory call can leave the process
+  // hanging as it ends.
+  void Stop(std::uint32_t ms);
   // The listing pauses after the file in hand until GetTickCount64 reaches
   // `tick`; 0 lets it go on at once.
   void QuietUntil(std::uint64_t tick);

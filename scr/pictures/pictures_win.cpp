@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "scr/pictures/pictures_win.h"
 
@@ -481,10 +483,32 @@ std::optional<PhotoDate> PictureDate(const std::string& path) {
 
 namespace {
 
+// A folder as its volume knows it, whatever the path that led to it.
+using FolderIdentity = std::pair<DWORD, std::uint64_t>;  // volume serial number, file index
+
+// The folder's identity; nothing where it cannot be opened to ask, or its
+// file system does not tell.
+std::optional<FolderIdentity> IdentityOf(const std::wstring& folder) {
+  HANDLE handle = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool known = GetFileInformationByHandle(handle, &information);
+  CloseHandle(handle);
+  const std::uint64_t index = (std::uint64_t(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+  // Some network file systems give every file the index 0: it tells nothing.
+  if (!known || index == 0) return std::nullopt;
+  return FolderIdentity{information.dwVolumeSerialNumber, index};
+}
+
 // Depth first through the folder; false once `found` has said to stop or the
-// limit is reached.
+// limit is reached.  A folder met again by another way (a link the system
+// does not mark as one) is not listed twice, so that a loop of links ends.
 bool ListFolder(const std::wstring& folder, const std::vector<std::string>& extensions, std::size_t& left,
-                const FolderFilter& leaveOut, const std::function<bool(const ListedFile&)>& found) {
+                const FolderFilter& leaveOut, const std::function<bool(const ListedFile&)>& found,
+                std::set<FolderIdentity>& listed) {
+  if (const std::optional<FolderIdentity> identity = IdentityOf(folder); identity && !listed.insert(*identity).second)
+    return true;
   WIN32_FIND_DATAW entry;
   HANDLE search = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
                                    FIND_FIRST_EX_LARGE_FETCH);
@@ -512,7 +536,7 @@ bool ListFolder(const std::wstring& folder, const std::vector<std::string>& exte
   } while (more && FindNextFileW(search, &entry));
   FindClose(search);
   for (std::size_t i = 0; more && i < folders.size(); ++i)
-    more = ListFolder(folders[i], extensions, left, leaveOut, found);
+    more = ListFolder(folders[i], extensions, left, leaveOut, found, listed);
   return more;
 }
 
@@ -523,7 +547,8 @@ void ListFiles(const std::string& folder, const std::vector<std::string>& extens
   std::wstring root = Wide(folder);
   while (!root.empty() && root.back() == L'\\') root.pop_back();
   if (root.empty() || extensions.empty()) return;
-  ListFolder(root, extensions, limit, leaveOut, found);
+  std::set<FolderIdentity> listed;
+  ListFolder(root, extensions, limit, leaveOut, found, listed);
 }
 
 void ListFiles(const std::string& folder, const std::vector<std::string>& extensions, std::size_t limit,

@@ -57,6 +57,8 @@ constexpr std::uint64_t kThisDayWaitMs = 1500;
 // The kept picture a run starts with is passed over where its file does not
 // answer within this long (a network folder gone).
 constexpr DWORD kKeptAnswerMs = 300;
+// At the show's end, the library's threads are waited for this long at most.
+constexpr std::uint32_t kLibraryStopMs = 300;
 
 // On a thread beside the window thread: the picture file read, upright and
 // reduced as `how` says; null when it cannot be read, or is an icon or a
@@ -136,10 +138,7 @@ std::vector<std::string> ShowExtensions(bool clips) {
 SlideShow::SlideShow(const ShowSource& source, std::int32_t seconds, std::int32_t clipSeconds, COLORREF background,
                      const std::vector<ScreenRect>& monitors, const HandOff& handOff, std::wstring keptFolder)
     : folders_(ShowFolders(source.folders)), roundKey_(ShowRoundKey(folders_)), thisDay_(source.thisDay),
-      handOff_(handOff), keptFolder_(std::move(keptFolder)),
-      library_(std::make_unique<PhotoLibrary>(PhotoLibrary::Options{
-          folders_, source.exclusions, ShowExtensions(clipSeconds > 0), kMostSlidePictures, source.thisDay})),
-      order_(ShuffleSeed()), seconds_(seconds), clipSeconds_(clipSeconds), background_(background) {
+      handOff_(handOff), keptFolder_(std::move(keptFolder)), order_(ShuffleSeed()), seconds_(seconds), clipSeconds_(clipSeconds), background_(background) {
   for (const ScreenRect& monitor : monitors)
     screens_.push_back({std::min(std::max(monitor.width, monitor.height), pictures::kLongestPictureSide),
                         monitor.height, ShapeOf(monitor.width, monitor.height), {}, 0, PictureHistory()});
@@ -159,6 +158,13 @@ SlideShow::SlideShow(const ShowSource& source, std::int32_t seconds, std::int32_
   if (!kept.next.empty() && !hidden_.Hides(kept.next) && (clipSeconds_ > 0 || !IsClipFile(kept.next)) &&
       !FolderHolding(folders_, kept.next).empty() && AnswersWithin(kept.next, kKeptAnswerMs))
     screens_[0].showing = std::move(kept.next);
+  // With the first picture known, the library waits for it and the
+  // renderer's start; else it lists at once to find one.  Today's photos
+  // wanted first need the index at once.
+  PhotoLibrary::Options options{folders_, source.exclusions, ShowExtensions(clipSeconds > 0), kMostSlidePictures,
+                                source.thisDay};
+  if (!screens_[0].showing.empty() && !thisDay_) options.quietUntil = GetTickCount64() + kRendererChangeMs;
+  library_ = std::make_unique<PhotoLibrary>(std::move(options));
 }
 
 SlideShow::~SlideShow() = default;
@@ -509,6 +515,9 @@ void SlideShow::Hold(bool held) {
   if (held == held_) return;
   held_ = held;
   const std::uint64_t now = GetTickCount64();
+  // With the display off the library rests too: no disk or processor for a
+  // show nobody sees.
+  library_->QuietUntil(held ? UINT64_MAX : 0);
   if (held) {
     heldAt_ = now;
     return;
@@ -645,6 +654,8 @@ void SlideShow::KeepRound(bool atEnd) {
   if (!atEnd) return;
   library_->KeepIndex(true);
   ReportLibrary();
+  // The process ends next: the library's threads first.
+  library_->Stop(kLibraryStopMs);
   if (atEnd && ready && preparing_->record)
     if (std::optional<std::vector<std::uint8_t>> bitmap = forms::ReadWholeFile(preparing_->bitmap, 256u << 20))
       pictures::KeepBitmap(keptFolder_, *preparing_->record, *bitmap);

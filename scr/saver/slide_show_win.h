@@ -112,14 +112,16 @@ class SlideShow {
   // The renderer's kClipEndedMessage: the clip on monitor `screen` ended, and
   // the monitor changes as soon as its next picture is ready.
   void ClipEnded(std::size_t screen);
-  // The display is off (true): no picture is made ready or handed over, and
-  // Tick does nothing, until it comes on again (false).  Then each monitor
+  // The display is off (true): no picture is made ready or handed over, the
+  // library neither lists nor reads, and Tick does nothing, until it comes
+  // on again (false).  Then each monitor
   // has the time it had left, so that nothing changes the moment the
   // display is back unless its time had come.
   void Hold(bool held);
   // Keeps the round for the next run: during the show at most every 10 s
   // and only when it moved on, at its end always, the next picture's
-  // reduced bitmap with it.
+  // reduced bitmap with it, and the picture index; at the end the library
+  // stops.
   void KeepRound(bool atEnd);
 
  private:

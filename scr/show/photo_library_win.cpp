@@ -87,6 +87,7 @@ struct PhotoLibrary::Shared {
   bool listed = false;    // every folder listed, all found handed over
   bool dayKnown = false;
   std::atomic<bool> stop{false};
+  bool ended = false;  // Run has returned (under the lock)
   std::atomic<std::uint64_t> quietUntil{0};
   std::atomic<std::size_t> headersRead{0};
   std::atomic<std::uint64_t> readyMs{0};
@@ -116,8 +117,17 @@ void PhotoLibrary::Shared::LoadIndex() {
   index = std::move(*kept);
   bool holdsShow = false;
   index.ForEach([&](const std::string& path, const IndexedPicture& picture) {
-    if (FolderHolding(foldersUtf8, path).empty()) return;
+    const std::string folder = FolderHolding(foldersUtf8, path);
+    if (folder.empty()) return;
     holdsShow = true;
+    // A photo in a folder left out since the index was written is not one of the show's.
+    std::size_t start = folder.size();
+    while (start > 0 && folder[start - 1] == '\\') --start;
+    for (std::size_t from = start + 1, to; from < path.size(); from = to + 1) {
+      to = path.find('\\', from);
+      if (to == std::string::npos) break;
+      if (exclusions.LeavesOut(std::string_view(path).substr(from, to - from))) return;
+    }
     NoteDay(forms::Cp932FromUtf8(path), picture, false);
   });
   if (holdsShow) dayKnown = true;
@@ -155,6 +165,7 @@ void PhotoLibrary::Shared::Keep(bool now) {
 
 void PhotoLibrary::Shared::Run() {
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST);
+  while (!stop.load() && GetTickCount64() < quietUntil.load()) Sleep(20);
   LoadIndex();
   std::vector<pictures::ListedFile> unread;  // listed, their headers not yet read
   std::unordered_set<std::size_t> seen;      // the hashes of the paths listed (UTF-8)
@@ -240,41 +251,43 @@ PhotoLibrary::PhotoLibrary(Options options) : shared_(std::make_shared<Shared>()
   shared.today = Today();
   shared.indexPath = IndexPath();
   shared.startedAt = GetTickCount64();
+  shared.quietUntil = shared.options.quietUntil;
   shared.listing = std::make_unique<pictures::FolderListing>(
       shared.options.folders, shared.options.extensions, shared.options.limit,
       [exclusions = shared.exclusions](const std::wstring& name) { return exclusions.LeavesOut(forms::Utf8(name)); });
-  std::thread([shared = shared_] { shared->Run(); }).detach();
+  shared.listing->QuietUntil(shared.options.quietUntil);
+  std::thread([shared = shared_] {
+    shared->Run();
+    {
+      std::lock_guard<std::mutex> hold(shared->lock);
+      shared->ended = true;
+    }
+    shared->changed.notify_all();
+  }).detach();
 }
 
 PhotoLibrary::~PhotoLibrary() { shared_->stop = true; }
 
-std::vector<std::string> PhotoLibrary::Take() {
-  std::vector<std::string> taken;
-  std::lock_guard<std::mutex> hold(shared_->lock);
-  taken.swap(shared_->found);
+namespace {
+
+// What a queue of the library's holds, taken whole under its lock.
+template <class T>
+std::vector<T> TakeWhole(std::mutex& lock, std::vector<T>& queue) {
+  std::vector<T> taken;
+  std::lock_guard<std::mutex> hold(lock);
+  taken.swap(queue);
   return taken;
 }
 
-std::vector<std::string> PhotoLibrary::TakeTooSmall() {
-  std::vector<std::string> taken;
-  std::lock_guard<std::mutex> hold(shared_->lock);
-  taken.swap(shared_->tooSmall);
-  return taken;
-}
+}  // namespace
 
-std::vector<std::string> PhotoLibrary::TakeGone() {
-  std::vector<std::string> taken;
-  std::lock_guard<std::mutex> hold(shared_->lock);
-  taken.swap(shared_->gone);
-  return taken;
-}
+std::vector<std::string> PhotoLibrary::Take() { return TakeWhole(shared_->lock, shared_->found); }
 
-std::vector<PhotoLibrary::ThisDayPhoto> PhotoLibrary::TakeThisDay() {
-  std::vector<ThisDayPhoto> taken;
-  std::lock_guard<std::mutex> hold(shared_->lock);
-  taken.swap(shared_->thisDay);
-  return taken;
-}
+std::vector<std::string> PhotoLibrary::TakeTooSmall() { return TakeWhole(shared_->lock, shared_->tooSmall); }
+
+std::vector<std::string> PhotoLibrary::TakeGone() { return TakeWhole(shared_->lock, shared_->gone); }
+
+std::vector<PhotoLibrary::ThisDayPhoto> PhotoLibrary::TakeThisDay() { return TakeWhole(shared_->lock, shared_->thisDay); }
 
 bool PhotoLibrary::done() const {
   std::lock_guard<std::mutex> hold(shared_->lock);
@@ -310,6 +323,18 @@ std::optional<IndexedPicture> PhotoLibrary::Known(const std::string& path) const
 }
 
 void PhotoLibrary::KeepIndex(bool now) { shared_->Keep(now); }
+
+void PhotoLibrary::Stop(std::uint32_t ms) {
+  const std::uint64_t until = GetTickCount64() + ms;
+  shared_->stop = true;
+  {
+    std::unique_lock<std::mutex> hold(shared_->lock);
+    shared_->changed.wait_for(hold, std::chrono::milliseconds(ms), [&] { return shared_->ended; });
+    if (!shared_->ended) return;  // the listing is still the thread's
+  }
+  const std::uint64_t now = GetTickCount64();
+  shared_->listing->Stop(std::uint32_t(until > now ? until - now : 0));
+}
 
 std::size_t PhotoLibrary::HeadersRead() const { return shared_->headersRead.load(); }
 

@@ -28,6 +28,7 @@ class PhotoLibrary {
     std::vector<std::string> extensions;  // of the files listed
     std::size_t limit = 0;                // the most files taken
     bool thisDay = false;                 // the photos of this day in earlier years are looked for
+    std::uint64_t quietUntil = 0;         // as QuietUntil, from the start: the index too is read after
   };
   explicit PhotoLibrary(Options options);
   // The index is kept where it changed; the threads are let go.
@@ -71,6 +72,10 @@ class PhotoLibrary {
   // The index file is written where it changed: at most every 30 s, or now
   // (at the show's end).
   void KeepIndex(bool now);
+
+  // At the show's end, after KeepIndex: the library's threads are stopped,
+  // and waited for up to `ms` (a network folder may keep one in a call).
+  void Stop(std::uint32_t ms);
 
   // For the benchmark: headers read this run, and how long after the start
   // the index was whole (every folder listed, every header read; 0 before).
