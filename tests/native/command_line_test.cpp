@@ -97,6 +97,11 @@ TEST(PreviewPlan, LayersAreWhatTheSaverWouldShow) {
     EXPECT_TRUE(layers.sheet == c.sheet) << c.obj << "/" << c.back;
     EXPECT_TRUE(layers.backdrop == c.backdrop) << c.obj << "/" << c.back;
   }
+  // Several folders: the round they keep together, the one inside another left out.
+  s.ObjKind = 2;
+  s.BackKind = 0;
+  s.MoreSlideFolders = {"C:\\Pics\\2024", "D:\\Phone"};
+  EXPECT_EQ(PreviewLayersFor(s).sheet.path, "C:\\Pics|D:\\Phone");
   EXPECT_EQ(PreviewPictureSide(152, 112), 304);
   EXPECT_EQ(PreviewPictureSide(40, 30), 128);
   EXPECT_EQ(PreviewPictureSide(1920, 1080), 512);
