@@ -19,7 +19,9 @@ struct KindDependentControls {
   bool backgroundFileButton = false;  // Cmd_F(1)
   bool repeatBox = false;             // BGM_Repeat
   bool musicFileButton = false;       // Cmd_F(2)
-  bool slideControls = false;         // Cmd_Folder, the time box and the clips' check box
+  // The folder show's: its list with Add and Remove, the time box, the clips'
+  // check box, the names left out and this day's check box.
+  bool slideControls = false;
   bool musicFolderButton = false;     // Cmd_BgmFolder
   bool operator==(const KindDependentControls& o) const {
     return objectFileButton == o.objectFileButton && colourButton == o.colourButton &&

@@ -48,15 +48,35 @@ constexpr int Px(int pixels) { return pixels * 15; }
 constexpr int kEnglishExtraWidth = 96;
 int ExtraWidth() { return forms::UserLanguage() == Language::kJapanese ? 0 : kEnglishExtraWidth; }
 
-// The folder rows of the object group, and those of the music group, each
-// push everything below them down by this much (pixels); the row of the
-// button that shows hidden pictures again, under the object group's, by this.
-constexpr int kFolderRowsHeight = 48;
-constexpr int kUnhideRowHeight = 30;
-// The row of check boxes under it, of what the sheet shows.
-constexpr int kShowRowHeight = 22;
-constexpr int kClientWidth = 7560,
-              kClientHeight = Px(411 + 2 * kFolderRowsHeight + kUnhideRowHeight + kShowRowHeight);  // 8385: 559 pixels
+// The dialog's width (pixels, in Japanese); its height is that of its rows.
+constexpr int kClientWidth = 504;
+// Under the panel: the check box of how the show ends, the link, 設定 and ｷｬﾝｾﾙ.
+constexpr int kBelowPanelHeight = 63;
+// The folder show's list of folders, three rows high: as high as its two
+// buttons one over the other.
+constexpr int kFolderListHeight = 52;
+constexpr int kFolderButtonWidth = 64;
+// The folder names left out: a long list, but one line of the settings file.
+constexpr int kLongestExclusionList = 32767;
+
+// Rows of controls, one under another: each row is placed where the rows
+// above it end and takes its height, so that a row added, or grown, moves
+// everything under it (pixels at 96 dots per inch).
+class Rows {
+ public:
+  explicit Rows(int top) : top_(top) {}
+  // Places the row's controls, given the row's top.
+  template <typename Place>
+  void Add(int height, Place place) {
+    place(top_);
+    top_ += height;
+  }
+  int top() const { return top_; }
+
+ private:
+  int top_;
+};
+
 constexpr COLORREF kWindowBack = 0x00C0C0C0;
 constexpr COLORREF kPanelBack = 0x00E0E0E0;
 constexpr COLORREF kHeadingFill = RGB(214, 226, 244);
@@ -108,6 +128,26 @@ std::string MusicFilters() {
 void Refuse(HWND owner, Text message) {
   MessageBoxW(owner, forms::Wide(forms::UiText(message)).c_str(), forms::Wide(kDialogCaption).c_str(),
               MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Two paths of one folder, as Windows tells names apart: by their long
+// form where the folder is there, without regard to the case of letters
+// nor to a final "\".
+bool SameFolder(const std::string& a, const std::string& b) {
+  auto comparable = [](const std::string& path) {
+    std::wstring wide = forms::Wide(path);
+    std::wstring longForm(MAX_PATH, L'\0');
+    DWORD length = GetLongPathNameW(wide.c_str(), longForm.data(), DWORD(longForm.size()));
+    if (length >= longForm.size()) {
+      longForm.resize(length);
+      length = GetLongPathNameW(wide.c_str(), longForm.data(), DWORD(longForm.size()));
+    }
+    if (length > 0 && length < longForm.size()) wide = longForm.substr(0, length);
+    while (wide.size() > 1 && wide.back() == L'\\') wide.pop_back();
+    return wide;
+  };
+  const std::wstring x = comparable(a), y = comparable(b);
+  return CompareStringOrdinal(x.c_str(), int(x.size()), y.c_str(), int(y.size()), TRUE) == CSTR_EQUAL;
 }
 
 RECT ScreenRectOf(HWND window) {
@@ -263,8 +303,7 @@ SettingsDialog::SettingsDialog(Choosers& choosers) : choosers_(choosers) {
   minButton = false;
   SetBackColour(kWindowBack);
   icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_WINDOW_ICON));
-  SetClientSize(kClientWidth + Px(ExtraWidth()), kClientHeight);
-  Arrange();
+  Arrange();  // which also gives the window its size
 }
 
 forms::Shape& SettingsDialog::Shape3(int index) { return shapes_[index == 3 ? 2 : index]; }
@@ -281,10 +320,6 @@ void SettingsDialog::Arrange() {
 
   Pic.SetId(kIdPic);
   Pic.SetBackColour(kPanelBack);
-  constexpr int dy = kFolderRowsHeight;
-  // What stands below the object group: pushed down by its folder row and the row under it.
-  constexpr int oy = kFolderRowsHeight + kUnhideRowHeight + kShowRowHeight;
-  Pic.Move(Px(12), Px(12), Px(480 + ex), Px(336 + dy + oy));
 
   auto inPanel = [this](forms::Control& c, int id, int x, int y, int w, int h) {
     c.SetContainer(&Pic);
@@ -317,6 +352,14 @@ void SettingsDialog::Arrange() {
     label.role = forms::Role::kOption;
     text(label, say(caption));
   };
+  // A check box is the same, marked with the option pictures.
+  auto checkBox = [&](forms::Image& image, forms::Label& label, int id, int labelId, int x, int y, int width,
+                      Text caption) {
+    inPanel(image, id, x, y + 1, 12, 12);
+    inPanel(label, labelId, x + 18, y, width, 16);
+    label.role = forms::Role::kCheckBox;
+    text(label, say(caption));
+  };
   auto button = [&](Command& command, int id, int x, int y, int w, const std::string& caption) {
     inPanel(command, id, x, y, w, 25);
     command.SetCaption(caption);
@@ -345,116 +388,150 @@ void SettingsDialog::Arrange() {
   };
   auto box = [&font](forms::ComboBox& combo) { combo.SetFont(font.face.c_str(), font.points, font.charset); };
 
-  heading(0, 6, Text::kObjectHeading);
-  // Beside the first heading, where the row is free: a switch for the whole
-  // run rather than an option of one group.
-  inPanel(Img_Fill, kIdImgFill, 156, 10, 12, 12);
-  inPanel(lbl_Fill, kIdLblFill, 174, 9, room(150, 200), 16);
-  text(lbl_Fill, say(Text::kFillScreen));
-  lbl_Fill.role = forms::Role::kCheckBox;
-  option(Img_Obj[0], lbl_Obj[0], kIdImgObj, 30, 300, Text::kDesktopCapture);
-  option(Img_Obj[1], lbl_Obj[1], kIdImgObj + 1, 48, 300, Text::kPictureFile);
-  fileRow(0, 66, Text::kObjectFileName);
-  thumbnail(0, 6);
-  // The folder row: its button, the folder, and the time each picture stays
-  // (a wider box for the English times).
-  option(Img_Obj[2], lbl_Obj[2], kIdImgObj + 2, 96, 300, Text::kFolderPictures);
-  const int timeWidth = room(72, 100);
-  pathRow(Cmd_Folder, kIdCmdFolder, lbl_Folder, kIdLblFolder, 114, 390 + ex - timeWidth, Text::kObjectFolderName);
-  inPanel(Slide_Time, kIdSlideTime, 470 + ex - timeWidth, 115, timeWidth, 220);
-  box(Slide_Time);
-  // Under the folder, the pictures hidden from the shows; its text, with
-  // their number, is set as the dialog opens.
-  button(Cmd_Unhide, kIdCmdUnhide, 74, 144, room(210, 260), "");
-  // Beside it, whether the folder's clips play: a choice of the folder show
-  // alone, so it stands in the folder's rows, level with the button's text.
-  const int videoX = room(300, 350);
-  inPanel(Img_Video, kIdImgVideo, videoX, 151, 12, 12);
-  inPanel(lbl_Video, kIdLblVideo, videoX + 18, 150, room(150, 180), 16);
-  lbl_Video.role = forms::Role::kCheckBox;
-  text(lbl_Video, say(Text::kPlayVideo));
-  // Under it, what the sheet shows: each a check box, its picture and its text.
-  auto check = [&](int index, int x, int width, Text caption) {
-    inPanel(Img_Show[index], kIdImgShow + index, x, 176, 12, 12);
-    inPanel(lbl_Show[index], kIdLblShow + index, x + 18, 175, width, 16);
-    lbl_Show[index].role = forms::Role::kCheckBox;
-    text(lbl_Show[index], say(caption));
-  };
-  check(0, 20, room(136, 160), Text::kKeepProportions);
-  check(1, room(180, 200), room(166, 190), Text::kShowCaption);
-  check(2, room(370, 410), room(96, 130), Text::kShowClock);
+  // The panel's rows, from its top.
+  Rows rows(6);
+  rows.Add(24, [&](int y) {
+    heading(0, y, Text::kObjectHeading);
+    // Beside the first heading, where the row is free: a switch for the
+    // whole run rather than an option of one group.
+    checkBox(Img_Fill, lbl_Fill, kIdImgFill, kIdLblFill, 156, y + 3, room(150, 200), Text::kFillScreen);
+    // At the right of the group's first rows.
+    thumbnail(0, y);
+  });
+  rows.Add(18, [&](int y) { option(Img_Obj[0], lbl_Obj[0], kIdImgObj, y, 300, Text::kDesktopCapture); });
+  rows.Add(18, [&](int y) { option(Img_Obj[1], lbl_Obj[1], kIdImgObj + 1, y, 300, Text::kPictureFile); });
+  rows.Add(30, [&](int y) { fileRow(0, y, Text::kObjectFileName); });
+  rows.Add(18, [&](int y) { option(Img_Obj[2], lbl_Obj[2], kIdImgObj + 2, y, 300, Text::kFolderPictures); });
+  // The folder show's rows.  First its folders: the list, three rows high,
+  // its two buttons beside it, one over the other, and at the right the
+  // time each picture stays (a wider box for the English times).
+  const int timeWidth = room(72, 100), timeX = 470 + ex - timeWidth;
+  const int folderButtonX = timeX - 6 - kFolderButtonWidth;
+  rows.Add(kFolderListHeight + 6, [&](int y) {
+    inPanel(Lst_Folder, kIdLstFolder, 38, y, folderButtonX - 6 - 38, kFolderListHeight);
+    Lst_Folder.rows = 3;
+    Lst_Folder.accessibleName = say(Text::kObjectFolderName);
+    Lst_Folder.SetFont(font.face.c_str(), font.points, font.charset);
+    button(Cmd_AddFolder, kIdCmdAddFolder, folderButtonX, y, kFolderButtonWidth, say(Text::kAddFolder));
+    button(Cmd_RemoveFolder, kIdCmdRemoveFolder, folderButtonX, y + kFolderListHeight - 25, kFolderButtonWidth,
+           say(Text::kRemoveFolder));
+    inPanel(Slide_Time, kIdSlideTime, timeX, y + 1, timeWidth, 220);
+    box(Slide_Time);
+  });
+  // The pictures hidden from the shows, whose button's text, with their
+  // number, is set as the dialog opens; beside it whether the folder's clips
+  // play, level with the button's text.
+  rows.Add(31, [&](int y) {
+    button(Cmd_Unhide, kIdCmdUnhide, 74, y, room(210, 260), "");
+    checkBox(Img_Video, lbl_Video, kIdImgVideo, kIdLblVideo, room(300, 350), y + 6, room(150, 180), Text::kPlayVideo);
+  });
+  // The folder names the show leaves out: a line of names after its text,
+  // which names the box for assistive technology too.
+  rows.Add(26, [&](int y) {
+    const int labelWidth = room(112, 144);
+    inPanel(lbl_Excluded, kIdLblExcluded, 38, y + 4, labelWidth, 16);
+    text(lbl_Excluded, say(Text::kExcludedFolders));
+    inPanel(Txt_Excluded, kIdTxtExcluded, 38 + labelWidth + 4, y, 470 + ex - (38 + labelWidth + 4), 21);
+    Txt_Excluded.accessibleName = say(Text::kExcludedFolders);
+    Txt_Excluded.maxLength = kLongestExclusionList;
+    Txt_Excluded.SetFont(font.face.c_str(), font.points, font.charset);
+  });
+  rows.Add(22, [&](int y) {
+    checkBox(Img_ThisDay, lbl_ThisDay, kIdImgThisDay, kIdLblThisDay, 38, y, room(200, 240), Text::kThisDayFirst);
+  });
+  // What the sheet shows, in every kind of show: each a check box.
+  rows.Add(23, [&](int y) {
+    checkBox(Img_Show[0], lbl_Show[0], kIdImgShow, kIdLblShow, 20, y, room(136, 160), Text::kKeepProportions);
+    checkBox(Img_Show[1], lbl_Show[1], kIdImgShow + 1, kIdLblShow + 1, room(180, 200), y, room(166, 190),
+             Text::kShowCaption);
+    checkBox(Img_Show[2], lbl_Show[2], kIdImgShow + 2, kIdLblShow + 2, room(370, 410), y, room(96, 130),
+             Text::kShowClock);
+  });
 
-  heading(1, 98 + oy, Text::kBackgroundHeading);
+  rows.Add(28, [&](int y) {
+    heading(1, y, Text::kBackgroundHeading);
+    thumbnail(1, y + 4);
+  });
   // The colour button and its swatch stand right after the first option's text.
-  const int noBackWidth = room(92, 110);
-  option(Img_Back[0], lbl_Back[0], kIdImgBack, 126 + oy, noBackWidth, Text::kNoBackground);
-  button(Cmd_Color, kIdCmdColor, 42 + noBackWidth, 121 + oy, 64, say(Text::kChooseColour));
-  inPanel(lbl_Color, kIdLblColor, 114 + noBackWidth, 124 + oy, 48, 19);
-  lbl_Color.border = true;
-  lbl_Color.transparent = false;
-  option(Img_Back[1], lbl_Back[1], kIdImgBack + 1, 150 + oy, 300, Text::kDesktopCapture);
-  option(Img_Back[2], lbl_Back[2], kIdImgBack + 2, 168 + oy, 300, Text::kPictureFile);
-  fileRow(1, 186 + oy, Text::kBackgroundFileName);
-  thumbnail(1, 102 + oy);
+  rows.Add(24, [&](int y) {
+    const int noBackWidth = room(92, 110);
+    option(Img_Back[0], lbl_Back[0], kIdImgBack, y, noBackWidth, Text::kNoBackground);
+    button(Cmd_Color, kIdCmdColor, 42 + noBackWidth, y - 5, 64, say(Text::kChooseColour));
+    inPanel(lbl_Color, kIdLblColor, 114 + noBackWidth, y - 2, 48, 19);
+    lbl_Color.border = true;
+    lbl_Color.transparent = false;
+  });
+  rows.Add(18, [&](int y) { option(Img_Back[1], lbl_Back[1], kIdImgBack + 1, y, 300, Text::kDesktopCapture); });
+  rows.Add(18, [&](int y) { option(Img_Back[2], lbl_Back[2], kIdImgBack + 2, y, 300, Text::kPictureFile); });
+  rows.Add(32, [&](int y) { fileRow(1, y, Text::kBackgroundFileName); });
 
-  heading(2, 218 + oy, Text::kMusicHeading);
+  rows.Add(28, [&](int y) { heading(2, y, Text::kMusicHeading); });
   // The repeat box and its text stand right after the CD option's text.
-  const int cdWidth = room(62, 80);
-  option(Img_BGM[1], lbl_BGM[1], kIdImgBgm + 1, 246 + oy, cdWidth, Text::kMusicCd);
-  inPanel(BGM_Repeat, kIdBgmRepeat, 42 + cdWidth, 242 + oy, 52, 220);
-  box(BGM_Repeat);
-  inPanel(lbl(3), kIdLbl + 3, 100 + cdWidth, 246 + oy, 120, 16);
-  text(lbl(3), say(Text::kRepeatTrack));
-  const int songsWidth = room(200, 260);
-  option(Img_BGM[0], lbl_BGM[0], kIdImgBgm, 268 + oy, songsWidth, Text::kNoMusic);
-  option(Img_BGM[2], lbl_BGM[2], kIdImgBgm + 2, 286 + oy, songsWidth, Text::kMusicFile);
-  fileRow(2, 304 + oy, Text::kMusicFileName);
-  // The folder row, placed as the object group's.
-  option(Img_BGM[3], lbl_BGM[3], kIdImgBgm + 3, 334 + oy, songsWidth, Text::kFolderSongs);
-  pathRow(Cmd_BgmFolder, kIdCmdBgmFolder, lbl_BgmFolder, kIdLblBgmFolder, 352 + oy, 396 + ex, Text::kMusicFolderName);
+  const int cdWidth = room(62, 80), songsWidth = room(200, 260);
+  rows.Add(22, [&](int y) {
+    option(Img_BGM[1], lbl_BGM[1], kIdImgBgm + 1, y, cdWidth, Text::kMusicCd);
+    inPanel(BGM_Repeat, kIdBgmRepeat, 42 + cdWidth, y - 4, 52, 220);
+    box(BGM_Repeat);
+    inPanel(lbl(3), kIdLbl + 3, 100 + cdWidth, y, 120, 16);
+    text(lbl(3), say(Text::kRepeatTrack));
+  });
+  rows.Add(18, [&](int y) { option(Img_BGM[0], lbl_BGM[0], kIdImgBgm, y, songsWidth, Text::kNoMusic); });
+  rows.Add(18, [&](int y) { option(Img_BGM[2], lbl_BGM[2], kIdImgBgm + 2, y, songsWidth, Text::kMusicFile); });
+  rows.Add(30, [&](int y) { fileRow(2, y, Text::kMusicFileName); });
+  // The folder row, placed as the file rows.
+  rows.Add(18, [&](int y) { option(Img_BGM[3], lbl_BGM[3], kIdImgBgm + 3, y, songsWidth, Text::kFolderSongs); });
+  rows.Add(32, [&](int y) {
+    pathRow(Cmd_BgmFolder, kIdCmdBgmFolder, lbl_BgmFolder, kIdLblBgmFolder, y, 396 + ex, Text::kMusicFolderName);
+  });
+  Pic.Move(Px(12), Px(12), Px(480 + ex), Px(rows.top()));
 
-  // Below the panel, on the window's own gradient: the link, which names
-  // itself.  lbl(7), the line above it, stays empty and hidden.
+  // Below the panel, on the window's own gradient: the check box of how the
+  // show ends (a switch of the whole run, apart from the three groups),
+  // under it the link, which names itself, and beside them the buttons that
+  // end the dialog.  lbl(7), the line above the link, stays empty and hidden.
+  const int below = 12 + rows.top();
   lbl(7).SetId(kIdLbl + 7);
-  lbl(7).Move(Px(14), Px(357 + dy + oy), Px(250), Px(16));
+  lbl(7).Move(Px(14), Px(below + 9), Px(250), Px(16));
   lbl(7).SetVisible(false);
   lbl_URL.SetId(kIdLblUrl);
-  lbl_URL.Move(Px(14), Px(377 + dy + oy), Px(250), Px(16));
+  lbl_URL.Move(Px(14), Px(below + 29), Px(250), Px(16));
   lbl_URL.SetForeColour(RGB(255, 255, 255));
   lbl_URL.SetFont(font.face.c_str(), font.points, false, true, font.charset);
   lbl_URL.SetCaption(say(Text::kHowToUse));
   lbl_URL.role = forms::Role::kLink;
   lbl_URL.cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_HAND_POINTER));
   if (!lbl_URL.cursor) lbl_URL.cursor = LoadCursorA(nullptr, IDC_HAND);
-  // Above the link, the check box of how the show ends: a switch of the whole
-  // run, apart from the three groups, beside the buttons that end the
-  // dialog.  White on the window's dark gradient, as the link.
+  // White on the window's dark gradient, as the link.
   Img_EndOnInput.SetId(kIdImgEndOnInput);
-  Img_EndOnInput.Move(Px(14), Px(358 + dy + oy), Px(12), Px(12));
+  Img_EndOnInput.Move(Px(14), Px(below + 10), Px(12), Px(12));
   lbl_EndOnInput.SetId(kIdLblEndOnInput);
-  lbl_EndOnInput.Move(Px(32), Px(357 + dy + oy), Px(room(200, 240)), Px(16));
+  lbl_EndOnInput.Move(Px(32), Px(below + 9), Px(room(200, 240)), Px(16));
   lbl_EndOnInput.SetForeColour(RGB(255, 255, 255));
   text(lbl_EndOnInput, say(Text::kEndOnInput));
   lbl_EndOnInput.role = forms::Role::kCheckBox;
   Cmd_Set.SetId(kIdCmdSet);
-  Cmd_Set.Move(Px(268 + ex), Px(365 + dy + oy), Px(109), Px(25));
+  Cmd_Set.Move(Px(268 + ex), Px(below + 17), Px(109), Px(25));
   Cmd_Set.SetCaption(say(Text::kConfirm));
   Cmd_Can.SetId(kIdCmdCan);
-  Cmd_Can.Move(Px(383 + ex), Px(365 + dy + oy), Px(109), Px(25));
+  Cmd_Can.Move(Px(383 + ex), Px(below + 17), Px(109), Px(25));
   Cmd_Can.SetCaption(say(Text::kCancel));
   if (!japanese)
     for (Command* command : {&Cmd_Set, &Cmd_Can})
       command->SetFont(FontDesc{font.face, font.points, FW_NORMAL, font.charset});
+  SetClientSize(Px(kClientWidth + ex), Px(below + kBelowPanelHeight));
 
   // The keyboard: Tab in reading order, Enter for 設定, Escape for ｷｬﾝｾﾙ.
   dialogKeys = true;
   defaultButton = &Cmd_Set;
   cancelButton = &Cmd_Can;
   // Options listed one after another form one group, which the arrows go round.
-  SetTabOrder({&Pic,        &lbl_Fill,    &lbl_Obj[0],  &lbl_Obj[1],  &lbl_Obj[2], &Cmd_F[0],
-               &Cmd_Folder, &Slide_Time,  &Cmd_Unhide,  &lbl_Video,   &lbl_Show[0], &lbl_Show[1], &lbl_Show[2], &lbl_Back[0], &lbl_Back[1], &lbl_Back[2], &Cmd_Color,
-               &Cmd_F[1],   &lbl_BGM[1],  &lbl_BGM[0],  &lbl_BGM[2],  &lbl_BGM[3], &BGM_Repeat,
-               &Cmd_F[2],   &Cmd_BgmFolder, &lbl_EndOnInput, &Cmd_Set, &Cmd_Can, &lbl_URL});
+  SetTabOrder({&Pic,          &lbl_Fill,     &lbl_Obj[0],    &lbl_Obj[1],       &lbl_Obj[2],
+               &Cmd_F[0],     &Lst_Folder,   &Cmd_AddFolder, &Cmd_RemoveFolder, &Slide_Time,
+               &Cmd_Unhide,   &lbl_Video,    &Txt_Excluded,  &lbl_ThisDay,      &lbl_Show[0],
+               &lbl_Show[1],  &lbl_Show[2],  &lbl_Back[0],   &lbl_Back[1],      &lbl_Back[2],
+               &Cmd_Color,    &Cmd_F[1],     &lbl_BGM[1],    &lbl_BGM[0],       &lbl_BGM[2],
+               &lbl_BGM[3],   &BGM_Repeat,   &Cmd_F[2],      &Cmd_BgmFolder,    &lbl_EndOnInput,
+               &Cmd_Set,      &Cmd_Can,      &lbl_URL});
 
   // The option pictures lie outside the client area.
   for (int i = 0; i < 2; ++i) {
@@ -467,7 +544,17 @@ void SettingsDialog::Arrange() {
     Img_Obj[i].onClick = [this](int index) { Img_Obj_Click(index); };
     lbl_Obj[i].onClick = [this](int index) { lbl_Obj_Click(index); };
   }
-  Cmd_Folder.Click = [this](int) { Cmd_Folder_Click(); };
+  Cmd_AddFolder.Click = [this](int) { Cmd_AddFolder_Click(); };
+  Cmd_RemoveFolder.Click = [this](int) { Cmd_RemoveFolder_Click(); };
+  Lst_Folder.onChoose = [this] { Lst_Folder_Choose(); };
+  // The Delete key in the list does what Remove does.
+  Lst_Folder.onKeyDown = [this](WPARAM key) {
+    if (key != VK_DELETE) return false;
+    if (Cmd_RemoveFolder.Enabled()) Cmd_RemoveFolder_Click();
+    return true;
+  };
+  Img_ThisDay.onClick = [this](int) { Img_ThisDay_Click(); };
+  lbl_ThisDay.onClick = [this](int) { lbl_ThisDay_Click(); };
   for (int i = 0; i < 3; ++i) {
     Img_Back[i].onClick = [this](int index) { Img_Back_Click(index); };
     lbl_Back[i].onClick = [this](int index) { lbl_Back_Click(index); };
@@ -511,9 +598,12 @@ void SettingsDialog::OnLoad() {
   Move(place.left, place.top, Width(), Height());
   SetAllButtons(*this);
 
+  Lst_Folder.Clear();
+  for (const std::string& folder : SlideFolders(s)) Lst_Folder.AddItem(folder);
+  TakeFolders();
+  Txt_Excluded.SetText(s.ExcludedFolders);
   EnableObjectControls();
   lbl_Fname[0].SetCaption(s.ObjFile());
-  lbl_Folder.SetCaption(s.SlideFolder);
   slideTimes_ = SlideTimeList(s.SlideSeconds, forms::UserLanguage());
   for (const SlideTimeEntry& entry : slideTimes_) {
     Slide_Time.AddItem(entry.text);
@@ -545,6 +635,7 @@ void SettingsDialog::OnLoad() {
   MarkShown();
   MarkEndOnInput();
   MarkVideo();
+  MarkThisDay();
   // The link leads to the read-me installed beside the programs; without
   // one it is hidden, and with it out of the keyboard's walk and read as
   // invisible.
@@ -586,6 +677,11 @@ void SettingsDialog::MarkEndOnInput() {
 void SettingsDialog::MarkVideo() {
   Img_Video.SetPicture(Img_Ra[g_saverSettings.Video == 1 ? 1 : 0].picture());
   lbl_Video.SetChecked(g_saverSettings.Video == 1);
+}
+
+void SettingsDialog::MarkThisDay() {
+  Img_ThisDay.SetPicture(Img_Ra[g_saverSettings.ThisDayFirst == 1 ? 1 : 0].picture());
+  lbl_ThisDay.SetChecked(g_saverSettings.ThisDayFirst == 1);
 }
 
 std::int16_t& SettingsDialog::ShowSetting(int index) {
@@ -679,21 +775,41 @@ void SettingsDialog::EnableObjectControls() {
   const SaverSettings& s = g_saverSettings;
   const KindDependentControls enabled = EnabledControls(s.ObjKind, s.BackKind, s.BgmKind);
   Cmd_F[0].SetEnabled(enabled.objectFileButton);
-  Cmd_Folder.SetEnabled(enabled.slideControls);
-  Slide_Time.SetEnabled(enabled.slideControls);
-  Img_Video.SetEnabled(enabled.slideControls);
-  lbl_Video.SetEnabled(enabled.slideControls);
+  for (forms::Control* control : std::initializer_list<forms::Control*>{
+           &Lst_Folder, &Slide_Time, &Img_Video, &lbl_Video, &lbl_Excluded, &Txt_Excluded, &Img_ThisDay, &lbl_ThisDay})
+    control->SetEnabled(enabled.slideControls);
+  EnableFolderButtons();
   MarkOption(Img_Obj, lbl_Obj, 3, s.ObjKind);
+}
+
+void SettingsDialog::EnableFolderButtons() {
+  const SaverSettings& s = g_saverSettings;
+  const bool slides = EnabledControls(s.ObjKind, s.BackKind, s.BgmKind).slideControls;
+  // A button that goes off under the keyboard's focus hands it to the list.
+  const bool focused = Cmd_AddFolder.focused() || Cmd_RemoveFolder.focused();
+  Cmd_AddFolder.SetEnabled(slides && std::size_t(Lst_Folder.ListCount()) < kMostSlideFolders);
+  Cmd_RemoveFolder.SetEnabled(slides && Lst_Folder.ListIndex() >= 0);
+  if (focused && slides && !Cmd_AddFolder.focused() && !Cmd_RemoveFolder.focused()) SetFocus(Lst_Folder.hwnd());
+}
+
+void SettingsDialog::TakeFolders() {
+  SaverSettings& s = g_saverSettings;
+  s.SlideFolder = Lst_Folder.ListCount() > 0 ? Lst_Folder.Item(0) : std::string();
+  s.MoreSlideFolders.clear();
+  for (int i = 1; i < Lst_Folder.ListCount(); ++i) s.MoreSlideFolders.push_back(Lst_Folder.Item(i));
 }
 
 void SettingsDialog::ShowObjectThumbnail() {
   const SaverSettings& s = g_saverSettings;
   const pictures::PictureLoad how{Pic.backColour(), kThumbnailSide};
-  if (s.ObjKind == 2)
-    ShowThumbnailWhenReady(0, [folder = s.SlideFolder, how] {
-      return pictures::FirstPictureIn(folder, kMostSlidePictures, how);
-    });
-  else if (!s.ObjFile().empty())
+  if (s.ObjKind == 2) {
+    // The first picture of the folder chosen in the list, or of its first folder.
+    const int listed = std::max(Lst_Folder.ListIndex(), 0);
+    if (listed < Lst_Folder.ListCount())
+      ShowThumbnailWhenReady(0, [folder = Lst_Folder.Item(listed), how] {
+        return pictures::FirstPictureIn(folder, kMostSlidePictures, how);
+      });
+  } else if (!s.ObjFile().empty())
     ShowThumbnailWhenReady(0, [file = s.ObjFile(), how] { return pictures::LoadPicture(file, how); });
   else if (s.ObjKind == 1)
     ShowThumbnailWhenReady(0, [how] {  // none chosen: the sample landscape the saver shows
@@ -710,27 +826,59 @@ std::int32_t SettingsDialog::SlideSecondsChosen() const {
   return g_saverSettings.SlideSeconds;
 }
 
-void SettingsDialog::Cmd_Folder_Click() {
+void SettingsDialog::Cmd_AddFolder_Click() {
   SaverSettings& s = g_saverSettings;
+  // The chooser opens at the folder chosen in the list, else at the last one.
+  const int at = Lst_Folder.ListIndex() >= 0 ? Lst_Folder.ListIndex() : Lst_Folder.ListCount() - 1;
+  const std::string start = at >= 0 ? Lst_Folder.Item(at) : s.ObjFolder();
   std::wstring chosen;
-  if (!choosers_.PickFolder(hwnd(), forms::Wide(s.SlideFolder.empty() ? s.ObjFolder() : s.SlideFolder), &chosen))
-    return;
+  if (!choosers_.PickFolder(hwnd(), forms::Wide(start), &chosen)) return;
   const std::optional<std::string> stored = forms::Cp932PathOf(chosen);
   if (!stored) {
     Refuse(hwnd(), Text::kPathNotStorable);
     return;
   }
-  // A folder without a picture that can be read is refused: the previous
-  // choice stays, rather than a sheet that would later show nothing.
-  std::shared_ptr<forms::Picture> first = pictures::FirstPictureIn(*stored, kMostSlidePictures, {Pic.backColour(), kThumbnailSide});
+  for (int i = 0; i < Lst_Folder.ListCount(); ++i)
+    if (SameFolder(Lst_Folder.Item(i), *stored)) {
+      Refuse(hwnd(), Text::kFolderListed);
+      return;
+    }
+  // A folder without a picture that can be read is refused: the list stays
+  // as it was, rather than a show that would later find nothing there.
+  std::shared_ptr<forms::Picture> first =
+      pictures::FirstPictureIn(*stored, kMostSlidePictures, {Pic.backColour(), kThumbnailSide});
   if (!first) {
     Refuse(hwnd(), Text::kNoPictureInFolder);
     return;
   }
-  s.SlideFolder = *stored;
-  lbl_Folder.SetCaption(s.SlideFolder);
+  Lst_Folder.AddItem(*stored);
+  Lst_Folder.SetListIndex(Lst_Folder.ListCount() - 1);
+  TakeFolders();
+  EnableFolderButtons();
   ++thumbnailRequests_[0];  // a thumbnail still decoding would come too late
   Img[0].SetPicture(std::move(first));
+}
+
+void SettingsDialog::Cmd_RemoveFolder_Click() {
+  const int chosen = Lst_Folder.ListIndex();
+  if (chosen < 0) return;
+  Lst_Folder.RemoveItem(chosen);
+  // The next folder is chosen, or the one before where the last went, so
+  // that Remove (or Delete) can go on.
+  if (Lst_Folder.ListCount() > 0) Lst_Folder.SetListIndex(std::min(chosen, Lst_Folder.ListCount() - 1));
+  TakeFolders();
+  EnableFolderButtons();
+  if (Lst_Folder.ListCount() > 0) {
+    ShowObjectThumbnail();
+  } else {
+    ++thumbnailRequests_[0];  // no folder, no picture: one still decoding would come too late
+    Img[0].SetPicture(nullptr);
+  }
+}
+
+void SettingsDialog::Lst_Folder_Choose() {
+  EnableFolderButtons();
+  ShowObjectThumbnail();
 }
 
 void SettingsDialog::ShowHiddenCount(std::size_t count) {
@@ -817,6 +965,12 @@ void SettingsDialog::Img_Video_Click() {
   MarkVideo();
 }
 
+void SettingsDialog::Img_ThisDay_Click() {
+  SaverSettings& s = g_saverSettings;
+  s.ThisDayFirst = s.ThisDayFirst == 1 ? 0 : 1;
+  MarkThisDay();
+}
+
 void SettingsDialog::Img_Show_Click(int index) {
   ShowSetting(index) = ShowSetting(index) == 1 ? 0 : 1;
   MarkShown();
@@ -890,28 +1044,40 @@ void SettingsDialog::Cmd_Set_Click() {
   SaverSettings& s = g_saverSettings;
   s.BgmRepeat = RepeatFromText(BGM_Repeat.Text());
   s.SlideSeconds = SlideSecondsChosen();
+  TakeFolders();
+  s.ExcludedFolders = Txt_Excluded.Text();
   // The keys replace the file in one step: a confirm is saved whole or
   // not at all, and the file is complete before the window starts to close.
   // 動画秒数 has no control: its line, where the user wrote one, stays as
   // it is, with every other line the dialog does not write.
-  WriteIniStrings(std::string(kSettingsSection),
-                  {{std::string(kObjKindKey), FormatNumber(s.ObjKind)},
-                   {std::string(kObjFileKey), s.ObjFile()},
-                   {std::string(kBackKindKey), FormatNumber(s.BackKind)},
-                   {std::string(kBackFileKey), s.BackFile()},
-                   {std::string(kBackColourKey), FormatNumber(std::int32_t(lbl_Color.backColour()))},
-                   {std::string(kBgmKindKey), FormatNumber(s.BgmKind)},
-                   {std::string(kBgmRepeatKey), FormatNumber(s.BgmRepeat)},
-                   {std::string(kBgmFileKey), s.BgmFile},
-                   {std::string(kFillScreenKey), FormatNumber(s.FillScreen)},
-                   {std::string(kSlideFolderKey), s.SlideFolder},
-                   {std::string(kSlideSecondsKey), FormatNumber(s.SlideSeconds)},
-                   {std::string(kBgmFolderKey), s.BgmFolder},
-                   {std::string(kKeepProportionsKey), FormatNumber(s.KeepProportions)},
-                   {std::string(kCaptionKey), FormatNumber(s.ShowCaption)},
-                   {std::string(kClockKey), FormatNumber(s.ShowClock)},
-                   {std::string(kEndOnInputKey), FormatNumber(s.EndOnInput)},
-                   {std::string(kVideoKey), FormatNumber(s.Video)}},
+  std::vector<std::pair<std::string, std::optional<std::string>>> keys = {
+      {std::string(kObjKindKey), FormatNumber(s.ObjKind)},
+      {std::string(kObjFileKey), s.ObjFile()},
+      {std::string(kBackKindKey), FormatNumber(s.BackKind)},
+      {std::string(kBackFileKey), s.BackFile()},
+      {std::string(kBackColourKey), FormatNumber(std::int32_t(lbl_Color.backColour()))},
+      {std::string(kBgmKindKey), FormatNumber(s.BgmKind)},
+      {std::string(kBgmRepeatKey), FormatNumber(s.BgmRepeat)},
+      {std::string(kBgmFileKey), s.BgmFile},
+      {std::string(kFillScreenKey), FormatNumber(s.FillScreen)},
+      {std::string(kSlideFolderKey), s.SlideFolder},
+      {std::string(kSlideSecondsKey), FormatNumber(s.SlideSeconds)},
+      {std::string(kBgmFolderKey), s.BgmFolder},
+      {std::string(kKeepProportionsKey), FormatNumber(s.KeepProportions)},
+      {std::string(kCaptionKey), FormatNumber(s.ShowCaption)},
+      {std::string(kClockKey), FormatNumber(s.ShowClock)},
+      {std::string(kEndOnInputKey), FormatNumber(s.EndOnInput)},
+      {std::string(kVideoKey), FormatNumber(s.Video)}};
+  // The other folders one after another from ｽﾗｲﾄﾞﾌｫﾙﾀﾞ2; the keys beyond the
+  // list are deleted, so that a folder taken out does not come back.
+  for (std::size_t i = 0; i < kMoreSlideFolderKeys.size(); ++i)
+    keys.emplace_back(std::string(kMoreSlideFolderKeys[i]),
+                      i < s.MoreSlideFolders.size() ? std::optional<std::string>(s.MoreSlideFolders[i]) : std::nullopt);
+  // The writer keeps the names one line of the file, whatever line breaks
+  // reached the box.
+  keys.emplace_back(std::string(kExcludedFoldersKey), s.ExcludedFolders);
+  keys.emplace_back(std::string(kThisDayKey), FormatNumber(s.ThisDayFirst));
+  WriteIniStrings(std::string(kSettingsSection), keys,
                   SettingsFilePath());
   Unload();
 }

@@ -1,9 +1,10 @@
 // Gelmo_P: the settings dialog.  In three groups it shows and changes the
-// object picture, the background and the music of SaverSettings, and with
-// check boxes whether the renderer fills every screen, whether a folder show
-// plays its video clips and whether the show ends on the mouse and the
-// keyboard; it writes
-// them to ゲルモ.ini when the user confirms.  It opens and closes with a zoom
+// object picture (for a folder show its list of folders, the folder names it
+// leaves out and whether this day's photos of earlier years come first), the
+// background and the music of SaverSettings, and with check boxes whether the
+// renderer fills every screen, whether a folder show plays its video clips
+// and whether the show ends on the mouse and the keyboard; it writes them to
+// ゲルモ.ini when the user confirms.  It opens and closes with a zoom
 // from and to the place where the mouse stood when it opened.
 #pragma once
 
@@ -71,8 +72,8 @@ enum DialogControlId : int {
   kIdImgRa = 220,
   kIdImgFill = 230,
   kIdLblFill = 240,
-  kIdCmdFolder = 250,
-  kIdLblFolder,
+  kIdLstFolder = 250,  // the folder show's folders
+  kIdCmdAddFolder,
   kIdSlideTime,
   kIdCmdBgmFolder,
   kIdLblBgmFolder,
@@ -83,6 +84,11 @@ enum DialogControlId : int {
   kIdLblEndOnInput = 290,
   kIdImgVideo = 300,
   kIdLblVideo = 310,
+  kIdCmdRemoveFolder = 320,
+  kIdLblExcluded,
+  kIdTxtExcluded,
+  kIdImgThisDay = 330,
+  kIdLblThisDay = 340,
 };
 
 class SettingsDialog : public forms::Form {
@@ -97,19 +103,27 @@ class SettingsDialog : public forms::Form {
   forms::Shape& Shape3(int index);
   forms::Label& lbl(int index);
 
-  // Object group; option 2 with its folder row and the time each picture stays.
+  // Object group; option 2 with its rows: the list of folders (at most
+  // kMostSlideFolders) with its buttons, and the time each picture stays.
   forms::Image Img_Obj[3] = {forms::Image(*this, 0), forms::Image(*this, 1), forms::Image(*this, 2)};
   forms::Label lbl_Obj[3] = {forms::Label(*this, 0), forms::Label(*this, 1), forms::Label(*this, 2)};
-  Command Cmd_Folder{*this};
-  forms::Label lbl_Folder{*this};
+  forms::ListBox Lst_Folder{*this};
+  Command Cmd_AddFolder{*this};
+  Command Cmd_RemoveFolder{*this};
   forms::ComboBox Slide_Time{*this};
-  // Under the folder row: shows again every picture hidden for good, with
+  // Under the folders: shows again every picture hidden for good, with
   // their number; disabled while there is none.
   Command Cmd_Unhide{*this};
   // Beside it, the check box "動画も再生する": whether the folder's video
-  // clips play among its pictures; enabled with the folder row.
+  // clips play among its pictures; enabled with the folder rows.
   forms::Image Img_Video{*this};
   forms::Label lbl_Video{*this};
+  // Under it, the folder names the show leaves out, separated by ";", and
+  // the check box "この日の写真を先に表示"; enabled with the folder rows.
+  forms::Label lbl_Excluded{*this};
+  forms::TextBox Txt_Excluded{*this};
+  forms::Image Img_ThisDay{*this};
+  forms::Label lbl_ThisDay{*this};
   // Background group.
   forms::Image Img_Back[3] = {forms::Image(*this, 0), forms::Image(*this, 1), forms::Image(*this, 2)};
   forms::Label lbl_Back[3] = {forms::Label(*this, 0), forms::Label(*this, 1), forms::Label(*this, 2)};
@@ -163,8 +177,12 @@ class SettingsDialog : public forms::Form {
   void lbl_EndOnInput_Click() { Img_EndOnInput_Click(); }
   void Img_Video_Click();
   void lbl_Video_Click() { Img_Video_Click(); }
+  void Img_ThisDay_Click();
+  void lbl_ThisDay_Click() { Img_ThisDay_Click(); }
   void Cmd_F_Click(int index);
-  void Cmd_Folder_Click();
+  void Cmd_AddFolder_Click();
+  void Cmd_RemoveFolder_Click();
+  void Lst_Folder_Choose();
   void Cmd_BgmFolder_Click();
   void Cmd_Unhide_Click();
   void Cmd_Color_Click();
@@ -183,12 +201,19 @@ class SettingsDialog : public forms::Form {
   void MarkFillScreen();
   void MarkEndOnInput();
   void MarkVideo();
+  void MarkThisDay();
   void MarkShown();
   // The setting that check box `index` of Img_Show stands for.
   std::int16_t& ShowSetting(int index);
-  // The object group's buttons, time box and clips' check box for the kind,
+  // The object group's buttons and the folder show's controls for the kind,
   // and its mark.
   void EnableObjectControls();
+  // Add while the list has room, Remove while an entry is chosen: both only
+  // with the rest of the folder show's controls.
+  void EnableFolderButtons();
+  // The list's folders into the settings: the first as SlideFolder, the
+  // others as MoreSlideFolders.
+  void TakeFolders();
   // The music group's repeat box and buttons for the kind, and its mark.
   void EnableMusicControls();
   // True when the file could be read and its thumbnail shows.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "scr/forms/forms_detail_win.h"
 #include "scr/forms/forms_win.h"
 #include "scr/forms/text_win.h"
 
@@ -17,8 +18,9 @@ bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CH
 
 // The control a window belongs to, while the window is still there.
 Control* ControlOfWindow(HWND window) {
-  if (!IsWindow(window) || GetWindowLongPtrW(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(ControlProc))
-    return nullptr;
+  if (!IsWindow(window)) return nullptr;
+  if (HANDLE subclassed = GetPropW(window, detail::kSystemControlProperty)) return static_cast<Control*>(subclassed);
+  if (GetWindowLongPtrW(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(ControlProc)) return nullptr;
   return reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
@@ -33,6 +35,18 @@ LONG RoleOf(Role role) {
 }
 
 BSTR Bstr(const std::string& text) { return SysAllocString(Wide(text).c_str()); }
+
+// What Windows' standard object says a window of the platform's own classes
+// is.  Wine's (8) knows the edit box but calls a list box only a client
+// area, which tells a reader nothing of its entries.
+LONG RoleOfClass(HWND window) {
+  wchar_t name[32] = {};
+  GetClassNameW(window, name, 32);
+  if (!_wcsicmp(name, L"ListBox")) return ROLE_SYSTEM_LIST;
+  if (!_wcsicmp(name, L"Edit")) return ROLE_SYSTEM_TEXT;
+  if (!_wcsicmp(name, L"ComboBox")) return ROLE_SYSTEM_COMBOBOX;
+  return 0;
+}
 
 // The standard object does the work (location, parent, hit testing, the name
 // from the window text); role and state come from the control, since the
@@ -85,7 +99,8 @@ class ControlAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
     Control* control = ControlOfWindow(window_);
     if (!control) return RPC_E_DISCONNECTED;
-    if (!IsSelf(child) || control->accessibleName.empty()) return standard_->get_accValue(child, value);
+    if (!IsSelf(child) || control->accessibleName.empty() || control->role == Role::kSystem)
+      return standard_->get_accValue(child, value);
     *value = Bstr(control->text());  // a named text is read as the value it shows
     return S_OK;
   }
@@ -93,6 +108,7 @@ class ControlAccessible final : public IAccessible {
     Control* control = ControlOfWindow(window_);
     if (!control) return RPC_E_DISCONNECTED;
     if (!IsSelf(child)) return standard_->get_accRole(child, role);
+    if (control->role == Role::kSystem) return SystemRole(role);
     role->vt = VT_I4;
     role->lVal = RoleOf(control->role);
     return S_OK;
@@ -100,7 +116,7 @@ class ControlAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
     Control* control = ControlOfWindow(window_);
     if (!control) return RPC_E_DISCONNECTED;
-    if (!IsSelf(child)) return standard_->get_accState(child, state);
+    if (!IsSelf(child) || control->role == Role::kSystem) return standard_->get_accState(child, state);
     VARIANT base;
     VariantInit(&base);
     LONG bits = SUCCEEDED(standard_->get_accState(child, &base)) && base.vt == VT_I4 ? base.lVal : 0;
@@ -124,7 +140,7 @@ class ControlAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
     Control* control = ControlOfWindow(window_);
     if (!control) return RPC_E_DISCONNECTED;
-    if (!IsSelf(child)) return standard_->accDoDefaultAction(child);
+    if (!IsSelf(child) || control->role == Role::kSystem) return standard_->accDoDefaultAction(child);
     if (!TakesFocus(control->role) || !IsWindowVisible(window_)) return DISP_E_MEMBERNOTFOUND;
     // Later, on the window's thread, as a click would come.
     PostMessageW(window_, BM_CLICK, 0, 0);
@@ -168,6 +184,16 @@ class ControlAccessible final : public IAccessible {
   }
 
  private:
+  HRESULT SystemRole(VARIANT* role) {
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    const HRESULT told = standard_->get_accRole(self, role);
+    if (SUCCEEDED(told) && role->vt == VT_I4 && role->lVal == ROLE_SYSTEM_CLIENT && RoleOfClass(window_))
+      role->lVal = RoleOfClass(window_);
+    return told;
+  }
+
   LONG references_ = 1;
   HWND window_;
   IAccessible* standard_;
@@ -188,14 +214,22 @@ HRESULT StandardObject(HWND window, bool button, IAccessible** object) {
 
 bool AnswerGetObject(Control& control, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (static_cast<LONG>(lParam) != OBJID_CLIENT || !control.hwnd()) return false;
-  if ((control.role == Role::kStatic && control.accessibleName.empty()) || control.role == Role::kSystem) return false;
+  // A text, or a system control, without a name of its own is what the
+  // platform makes of it.
+  if ((control.role == Role::kStatic || control.role == Role::kSystem) && control.accessibleName.empty()) return false;
   // Handing the object over marshals it, which needs COM on this thread; the
   // window thread keeps it to the end.
   static thread_local const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   (void)com;
   const bool button = control.role != Role::kStatic && control.role != Role::kLink;
   IAccessible* standard = nullptr;
-  if (FAILED(StandardObject(control.hwnd(), button, &standard)) || !standard) return false;
+  // A system control's standard object is the one the platform makes for
+  // its class (a list with its entries, an editable text with its value).
+  const HRESULT made = control.role == Role::kSystem
+                           ? CreateStdAccessibleObject(control.hwnd(), OBJID_CLIENT, __uuidof(IAccessible),
+                                                       reinterpret_cast<void**>(&standard))
+                           : StandardObject(control.hwnd(), button, &standard);
+  if (FAILED(made) || !standard) return false;
   auto* accessible = new ControlAccessible(control.hwnd(), standard);
   *result = LresultFromObject(__uuidof(IAccessible), wParam, accessible);
   accessible->Release();

@@ -1,5 +1,8 @@
 // The controls of the forms: child windows of one class (GelmoControl) that
-// paint themselves, and the platform's combo box.
+// paint themselves.  The platform's own controls are in system_controls_win.
+#include <windows.h>
+#include <commctrl.h>
+
 #include <algorithm>
 #include <iterator>
 
@@ -21,6 +24,10 @@ Control::Control(Form& owner, int index) : index(index), owner_(owner) {
 Control::~Control() {
   owner_.RemoveControl(this);
   if (hwnd_) {
+    if (subclassed_) {
+      RemoveWindowSubclass(hwnd_, SystemControlProc, 0);
+      RemovePropW(hwnd_, kSystemControlProperty);
+    }
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
   }
@@ -38,7 +45,7 @@ void Control::Create() {
   const RECT px = PixelRect(rect_);
   HWND parent = container_ && container_->hwnd() ? container_->hwnd() : owner_.hwnd();
   // A container passes the keyboard on to the controls in it.
-  hwnd_ = CreateWindowExW(holdsControls_ ? WS_EX_CONTROLPARENT : 0, ClassName(), Wide(text_).c_str(), WS_CHILD | WS_CLIPSIBLINGS | (visible_ ? WS_VISIBLE : 0) | Style(),
+  hwnd_ = CreateWindowExW((holdsControls_ ? WS_EX_CONTROLPARENT : 0) | ExStyle(), ClassName(), Wide(text_).c_str(), WS_CHILD | WS_CLIPSIBLINGS | (visible_ ? WS_VISIBLE : 0) | Style(),
                           px.left, px.top, px.right - px.left, px.bottom - px.top, parent,
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr), this);
   if (!hwnd_) return;
@@ -46,6 +53,10 @@ void Control::Create() {
     // A system control: keep its own procedure, remember the object.
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    if (Subclassed() && SetWindowSubclass(hwnd_, SystemControlProc, 0, reinterpret_cast<DWORD_PTR>(this))) {
+      subclassed_ = true;
+      SetPropW(hwnd_, kSystemControlProperty, this);
+    }
   }
   // A control placed later stands in front of those placed before it.
   SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -126,6 +137,7 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
   }
   if (control->OnMessage(message, wParam, lParam, &result)) return result;
   if (control->RoleMessage(message, wParam, lParam, &result)) return result;
+  if (message == WM_COMMAND && NotifyControl(control->owner_, wParam, lParam)) return 0;
   switch (message) {
     case WM_ERASEBKGND:
       return 1;  // Paint covers the whole control
@@ -151,7 +163,7 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
   }
 }
 
-// ---- Image, Label, ComboBox, Shape ----------------------------------------------
+// ---- Image, Label, Shape ----------------------------------------------
 
 void Image::SetPicture(std::shared_ptr<Picture> picture) {
   picture_ = std::move(picture);
@@ -227,48 +239,6 @@ void Label::Paint(HDC dc) {
     DrawFocusRect(dc, &bounds);
   }
   SelectObject(dc, oldFont);
-}
-
-ComboBox::~ComboBox() {
-  if (font_) DeleteObject(font_);
-}
-
-void ComboBox::SetFont(const char* face, double points, BYTE charset) {
-  if (font_) DeleteObject(font_);
-  font_ = CreatePointFont(face, points, false, false, charset);
-  if (hwnd()) SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
-}
-
-void ComboBox::Created() {
-  if (font_) SendMessageW(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  for (const std::string& item : pending_)
-    SendMessageW(hwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
-  SetWindowTextW(hwnd(), Wide(pendingText_).c_str());
-}
-
-void ComboBox::AddItem(const std::string& item) {
-  pending_.push_back(item);
-  if (hwnd()) SendMessageW(hwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
-}
-
-void ComboBox::Clear() {
-  pending_.clear();
-  if (hwnd()) SendMessageW(hwnd(), CB_RESETCONTENT, 0, 0);
-}
-
-int ComboBox::ListCount() const { return int(pending_.size()); }
-std::string ComboBox::Item(int i) const { return i >= 0 && i < ListCount() ? pending_[i] : std::string(); }
-
-void ComboBox::SetText(const std::string& text) {
-  pendingText_ = text;
-  if (hwnd()) SetWindowTextW(hwnd(), Wide(text).c_str());
-}
-
-std::string ComboBox::Text() const {
-  if (!hwnd()) return pendingText_;
-  wchar_t buffer[1024] = {};
-  const int length = GetWindowTextW(hwnd(), buffer, int(std::size(buffer)));
-  return Narrow(std::wstring_view(buffer, std::size_t(std::max(length, 0))));
 }
 
 void Shape::Created() { SetWindowPos(hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }

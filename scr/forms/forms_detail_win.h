@@ -10,6 +10,9 @@
 namespace gelmo::forms::detail {
 
 constexpr wchar_t kControlClass[] = L"GelmoControl";
+// The window property that leads from a subclassed system control's window
+// to its control, for as long as the window is there.
+constexpr wchar_t kSystemControlProperty[] = L"GelmoSystemControl";
 
 // Registers the forms' and controls' window classes, once.
 void RegisterClasses();
@@ -37,5 +40,9 @@ void FreeImage(HDC dc, HBITMAP image, HGDIOBJ oldBitmap);
 // While the application-wide pointer is not the default it covers every
 // window: true when it was set.
 bool SetApplicationCursor();
+
+// WM_COMMAND from a system control of the form, received by its parent (the
+// form or a picture box): handed to the control; false for anything else.
+bool NotifyControl(const Form& form, WPARAM wParam, LPARAM lParam);
 
 }  // namespace gelmo::forms::detail

@@ -409,6 +409,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         SetFocus(next);
       return 0;
     case WM_COMMAND:
+      if (NotifyControl(*form, wParam, lParam)) return 0;
       if (form->dialogKeys && form->KeyCommand(wParam)) return 0;
       break;
     case WM_TIMER:

@@ -1,6 +1,7 @@
 // The forms layer of the screensaver program: forms (top-level windows) with
 // child controls, geometry in twips, picture boxes with a persistent image,
-// images, labels, combo boxes, shapes and timers, all on the window thread.
+// images, labels, combo boxes, list boxes, text boxes, shapes and timers, all
+// on the window thread.
 #pragma once
 
 #include <windows.h>
@@ -96,6 +97,10 @@ LRESULT CALLBACK FormProc(HWND, UINT, WPARAM, LPARAM);
 // true when it was used there (dispatched, or taken as a dialog key).
 bool DialogKeys(MSG* msg);
 LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM);
+// The subclass procedure put in front of a system control's own (a list box,
+// an edit box): the control's object, its reference data, sees each message
+// first.
+LRESULT CALLBACK SystemControlProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
 class Form {
  public:
@@ -299,11 +304,18 @@ class Control {
   bool focused() const { return hasFocus_; }
   // Focus is shown unless the window's keyboard cues hide it.
   bool ShowsFocus() const;
+  // A notification the control's window sent its parent (WM_COMMAND's code),
+  // handed over by the form or the picture box it stands in.
+  virtual void Notified(int code) { (void)code; }
 
  protected:
   // The window class and styles of this kind of control; created with the form.
   virtual const wchar_t* ClassName() const;
   virtual DWORD Style() const { return 0; }
+  virtual DWORD ExStyle() const { return 0; }
+  // A system control whose messages pass through OnMessage, and WM_GETOBJECT
+  // through the accessible name, before its own procedure has them.
+  virtual bool Subclassed() const { return false; }
   virtual void Paint(HDC dc) { (void)dc; }
   virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   virtual void Created() {}
@@ -317,6 +329,7 @@ class Control {
  private:
   friend class Form;
   friend LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM);
+  friend LRESULT CALLBACK SystemControlProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
   void Create();
   // Keys, button messages and WM_GETOBJECT for the roles; true when handled.
   bool RoleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
@@ -331,6 +344,7 @@ class Control {
   std::string text_;
   int id_ = 0;
   HWND hwnd_ = nullptr;
+  bool subclassed_ = false;  // a system control with SystemControlProc in front
   RECT rect_ = {0, 0, 1200, 1200};
   bool visible_ = true;
   bool enabled_ = true;
@@ -426,18 +440,34 @@ class Label : public Control {
   HFONT font_ = nullptr;
 };
 
-// A drop-down list with an editable text.
-class ComboBox : public Control {
+// A control of the platform's own, which draws itself and answers the
+// keyboard and assistive technology; the form gives it its font and hands
+// it the notifications its window sends.  With an accessible name it is
+// read by that name (a list or an edit box has no text of its own that
+// names it).
+class SystemControl : public Control {
  public:
-  explicit ComboBox(Form& owner, int index = 0) : Control(owner, index) { role = Role::kSystem; }
+  explicit SystemControl(Form& owner, int index = 0) : Control(owner, index) { role = Role::kSystem; }
+  ~SystemControl() override;
+  void SetFont(const char* face, double points, BYTE charset = SHIFTJIS_CHARSET);
+
+ protected:
+  void Created() override;
+
+ private:
+  HFONT font_ = nullptr;
+};
+
+// A drop-down list with an editable text.
+class ComboBox : public SystemControl {
+ public:
+  using SystemControl::SystemControl;
   void AddItem(const std::string& item);
   void Clear();
   int ListCount() const;
   std::string Item(int i) const;
   void SetText(const std::string& text);
   std::string Text() const;
-  void SetFont(const char* face, double points, BYTE charset = SHIFTJIS_CHARSET);
-  ~ComboBox() override;
 
  protected:
   const wchar_t* ClassName() const override { return L"COMBOBOX"; }
@@ -445,8 +475,67 @@ class ComboBox : public Control {
   void Created() override;
 
  private:
-  HFONT font_ = nullptr;
   std::vector<std::string> pending_;
+  std::string pendingText_;
+};
+
+// A list of texts in a box of `rows` rows, scrolled where there are more;
+// one of them may be chosen.
+class ListBox : public SystemControl {
+ public:
+  using SystemControl::SystemControl;
+  void AddItem(const std::string& item);
+  void RemoveItem(int i);
+  void Clear();
+  int ListCount() const { return int(items_.size()); }
+  std::string Item(int i) const;
+  // The chosen entry, -1 for none.
+  int ListIndex() const { return chosen_; }
+  void SetListIndex(int i);
+  // The user chose another entry (a click, the arrows).
+  std::function<void()> onChoose;
+  // A key went down in the list; true when it was used, and the list does
+  // not see it.
+  std::function<bool(WPARAM key)> onKeyDown;
+  // The rows the box is divided into (set before load).
+  int rows = 3;
+  void Notified(int code) override;
+
+ protected:
+  const wchar_t* ClassName() const override { return L"LISTBOX"; }
+  DWORD Style() const override {
+    return LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP;
+  }
+  DWORD ExStyle() const override { return WS_EX_CLIENTEDGE; }
+  bool Subclassed() const override { return true; }
+  void Created() override;
+  void Resized() override;
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+ private:
+  void FitRows();
+  void FitWidth();
+  std::vector<std::string> items_;
+  int chosen_ = -1;
+};
+
+// One line of text the user types; a text longer than the box scrolls.
+class TextBox : public SystemControl {
+ public:
+  using SystemControl::SystemControl;
+  void SetText(const std::string& text);
+  std::string Text() const;
+  // The most characters it takes (set before load).
+  int maxLength = 32767;
+
+ protected:
+  const wchar_t* ClassName() const override { return L"EDIT"; }
+  DWORD Style() const override { return ES_AUTOHSCROLL | WS_TABSTOP; }
+  DWORD ExStyle() const override { return WS_EX_CLIENTEDGE; }
+  bool Subclassed() const override { return true; }
+  void Created() override;
+
+ private:
   std::string pendingText_;
 };
 

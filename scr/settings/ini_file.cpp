@@ -31,6 +31,15 @@ constexpr std::string_view kUtf8Keys[] = {
     "\xEF\xBE\x8F\xEF\xBD\xB3\xEF\xBD\xBD\xE7\xB5\x82\xE4\xBA\x86",  // ﾏｳｽ終了
     "\xE5\x8B\x95\xE7\x94\xBB",  // 動画
     "\xE5\x8B\x95\xE7\x94\xBB\xE7\xA7\x92\xE6\x95\xB0",  // 動画秒数
+    "\xEF\xBD\xBD\xEF\xBE\x97\xEF\xBD\xB2\xEF\xBE\x84\xEF\xBE\x9E\xEF\xBE\x8C\xEF\xBD\xAB\xEF\xBE\x99\xEF\xBE\x80\xEF\xBE\x9E" "2",  // ｽﾗｲﾄﾞﾌｫﾙﾀﾞ2
+    "\xEF\xBD\xBD\xEF\xBE\x97\xEF\xBD\xB2\xEF\xBE\x84\xEF\xBE\x9E\xEF\xBE\x8C\xEF\xBD\xAB\xEF\xBE\x99\xEF\xBE\x80\xEF\xBE\x9E" "3",  // ｽﾗｲﾄﾞﾌｫﾙﾀﾞ3
+    "\xEF\xBD\xBD\xEF\xBE\x97\xEF\xBD\xB2\xEF\xBE\x84\xEF\xBE\x9E\xEF\xBE\x8C\xEF\xBD\xAB\xEF\xBE\x99\xEF\xBE\x80\xEF\xBE\x9E" "4",  // ｽﾗｲﾄﾞﾌｫﾙﾀﾞ4
+    "\xEF\xBD\xBD\xEF\xBE\x97\xEF\xBD\xB2\xEF\xBE\x84\xEF\xBE\x9E\xEF\xBE\x8C\xEF\xBD\xAB\xEF\xBE\x99\xEF\xBE\x80\xEF\xBE\x9E" "5",  // ｽﾗｲﾄﾞﾌｫﾙﾀﾞ5
+    "\xEF\xBD\xBD\xEF\xBE\x97\xEF\xBD\xB2\xEF\xBE\x84\xEF\xBE\x9E\xEF\xBE\x8C\xEF\xBD\xAB\xEF\xBE\x99\xEF\xBE\x80\xEF\xBE\x9E" "6",  // ｽﾗｲﾄﾞﾌｫﾙﾀﾞ6
+    "\xEF\xBD\xBD\xEF\xBE\x97\xEF\xBD\xB2\xEF\xBE\x84\xEF\xBE\x9E\xEF\xBE\x8C\xEF\xBD\xAB\xEF\xBE\x99\xEF\xBE\x80\xEF\xBE\x9E" "7",  // ｽﾗｲﾄﾞﾌｫﾙﾀﾞ7
+    "\xEF\xBD\xBD\xEF\xBE\x97\xEF\xBD\xB2\xEF\xBE\x84\xEF\xBE\x9E\xEF\xBE\x8C\xEF\xBD\xAB\xEF\xBE\x99\xEF\xBE\x80\xEF\xBE\x9E" "8",  // ｽﾗｲﾄﾞﾌｫﾙﾀﾞ8
+    "\xE9\x99\xA4\xE5\xA4\x96\xEF\xBE\x8C\xEF\xBD\xAB\xEF\xBE\x99\xEF\xBE\x80\xEF\xBE\x9E",  // 除外ﾌｫﾙﾀﾞ
+    "\xE3\x81\x93\xE3\x81\xAE\xE6\x97\xA5\xE3\x81\xAE\xE5\x86\x99\xE7\x9C\x9F",  // この日の写真
 };
 static_assert(std::size(kUtf8Keys) == kSettingsKeys.size());
 
@@ -204,8 +213,21 @@ std::optional<std::string> IniFile::Get(std::string_view section, std::string_vi
   return std::nullopt;
 }
 
+namespace {
+
+// A value is one line: a line break in it would end the line there and make
+// the rest a line of its own.
+std::string WithoutLineBreaks(std::string_view text) {
+  std::string line;
+  for (char c : text)
+    if (c != '\r' && c != '\n') line += c;
+  return line;
+}
+
+}  // namespace
+
 void IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
-  std::string line = std::string(key) + "=" + std::string(value);
+  std::string line = WithoutLineBreaks(key) + "=" + WithoutLineBreaks(value);
   const std::optional<std::size_t> head = FindSection(section);
   if (!head) {
     lines_.push_back("[" + std::string(section) + "]");
@@ -221,6 +243,18 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
     if (!Trim(lines_[i]).empty()) last = i;
   }
   lines_.insert(lines_.begin() + std::ptrdiff_t(last + 1), std::move(line));
+}
+
+void IniFile::Remove(std::string_view section, std::string_view key) {
+  const std::optional<std::size_t> head = FindSection(section);
+  if (!head) return;
+  for (std::size_t i = *head + 1; i < lines_.size() && !SectionName(lines_[i]);) {
+    const std::optional<std::string_view> name = KeyOf(lines_[i]);
+    if (name && SameName(*name, Trim(key)))
+      lines_.erase(lines_.begin() + std::ptrdiff_t(i));
+    else
+      ++i;
+  }
 }
 
 std::string IniFile::Bytes() const {

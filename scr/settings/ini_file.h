@@ -37,7 +37,11 @@ class IniFile {
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
   // Replaces the key's line with "key=value", or adds it after the last line
   // of the section, or adds the section at the end of the file.
+  // A line break in the key or the value is left out.
   void Set(std::string_view section, std::string_view key, std::string_view value);
+  // Deletes every line of the key in the first section of that name (a key
+  // written twice would otherwise come back); other lines stay.
+  void Remove(std::string_view section, std::string_view key);
 
   // The whole file: code page 932, each line ended by CR LF.
   std::string Bytes() const;

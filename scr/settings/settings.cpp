@@ -24,7 +24,22 @@ std::string FolderOrProgramFolder(const std::string& file, std::string_view prog
   return file.empty() ? std::string(programFolder) : FolderOfPath(file);
 }
 
+// Nothing but blanks: a key of no folder.
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+
 }  // namespace
+
+std::size_t LongestValueBytes(std::string_view key) {
+  return key == kExcludedFoldersKey ? std::string_view::npos : kLongestValueBytes;
+}
+
+std::vector<std::string> SlideFolders(const SaverSettings& settings) {
+  std::vector<std::string> folders;
+  if (!IsBlank(settings.SlideFolder)) folders.push_back(settings.SlideFolder);
+  for (const std::string& folder : settings.MoreSlideFolders)
+    if (!IsBlank(folder)) folders.push_back(folder);
+  return folders;
+}
 
 std::string FolderOfPath(std::string_view path) {
   std::size_t end = 0;  // bytes up to and including the last ":" or "\"
@@ -114,6 +129,12 @@ SaverSettings LoadSettingsFrom(const ProfileReader& read, const FileExistsTest& 
   const std::int32_t clipSeconds = ReadInt32Setting(read(kVideoSecondsKey)).value_or(0);
   s.VideoSeconds = clipSeconds >= kShortestVideoSeconds && clipSeconds <= kLongestVideoSeconds ? clipSeconds
                                                                                                : kDefaultVideoSeconds;
+  // The folder show's other folders: a key left blank, or out, is no folder,
+  // and those after it keep their order.
+  for (std::string_view key : kMoreSlideFolderKeys)
+    if (std::string folder = read(key); !IsBlank(folder)) s.MoreSlideFolders.push_back(std::move(folder));
+  s.ExcludedFolders = read(kExcludedFoldersKey);
+  s.ThisDayFirst = ReadKind(read, kThisDayKey) == 1 ? 1 : 0;
   return s;
 }
 

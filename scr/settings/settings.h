@@ -51,13 +51,26 @@ inline constexpr std::string_view kThisDayKey = "\x82\xB1\x82\xCC\x93\xFA\x82\xC
 // as 0, no folder, 60 seconds, no music folder, the pictures' own proportions
 // for a folder show only (the square sheet otherwise), no caption, no clock,
 // a show that ends on the mouse or the keyboard as Windows' own savers do,
-// and a folder show that plays its video clips for at most 30 seconds each.
-// The dialog writes every key but 動画秒数, which has no control: a value the
-// user put in the file stays as it is.
-inline constexpr std::array<std::string_view, 18> kSettingsKeys = {
+// a folder show that plays its video clips for at most 30 seconds each, one
+// show folder, no folder left out by name and no photos of this day first.
+// The dialog writes every key but 動画秒数, which has no control (a value the
+// user put in the file stays as it is), and but ｽﾗｲﾄﾞﾌｫﾙﾀﾞ2 .. 8, which it
+// writes only as far as its list of folders goes and deletes beyond it.
+inline constexpr std::array<std::string_view, 27> kSettingsKeys = {
     kObjKindKey,   kObjFileKey,    kBackKindKey,   kBackFileKey,    kBackColourKey,   kBgmKindKey,
     kBgmRepeatKey, kBgmFileKey,    kFillScreenKey, kSlideFolderKey, kSlideSecondsKey, kBgmFolderKey,
-    kKeepProportionsKey, kCaptionKey, kClockKey, kEndOnInputKey, kVideoKey, kVideoSecondsKey};
+    kKeepProportionsKey, kCaptionKey, kClockKey, kEndOnInputKey, kVideoKey, kVideoSecondsKey,
+    kMoreSlideFolderKeys[0], kMoreSlideFolderKeys[1], kMoreSlideFolderKeys[2], kMoreSlideFolderKeys[3],
+    kMoreSlideFolderKeys[4], kMoreSlideFolderKeys[5], kMoreSlideFolderKeys[6], kExcludedFoldersKey, kThisDayKey};
+// A folder show takes at most this many folders: ｽﾗｲﾄﾞﾌｫﾙﾀﾞ and the others.
+inline constexpr std::size_t kMostSlideFolders = 1 + kMoreSlideFolderKeys.size();
+
+// The most bytes of a value that the reader hands over: what the platform's
+// profile reader gives with the program's 256-byte buffer.  除外ﾌｫﾙﾀﾞ alone
+// is read whole: the dialog takes a long list of names, and a list cut
+// short would lose the names at its end on the next save.
+inline constexpr std::size_t kLongestValueBytes = 255;
+std::size_t LongestValueBytes(std::string_view key);
 
 // How long each picture of a folder stays, in seconds: what the file may hold,
 // and what it reads as otherwise.
@@ -156,7 +169,10 @@ using FileExistsTest = std::function<bool(const std::string& path)>;
 // for a value that reads as 1; KeepProportions without a value is 1 for a
 // folder show and 0 for the others.  EndOnInput and Video are 0 only for a
 // value that reads as 0: without the key, or with any other value, they are
-// 1.  VideoSeconds outside 5 to 600 reads as 30.
+// 1.  VideoSeconds outside 5 to 600 reads as 30.  ｽﾗｲﾄﾞﾌｫﾙﾀﾞ2 to 8 are
+// read in the keys' order into MoreSlideFolders, blank ones left out (each
+// key is found wherever it stands in the file); 除外ﾌｫﾙﾀﾞ is kept as written;
+// ThisDayFirst is 1 only for a value that reads as 1.
 SaverSettings LoadSettingsFrom(const ProfileReader& read, const FileExistsTest& fileExists,
                                std::string_view programFolder);
 

@@ -111,9 +111,9 @@ UserPictures FindUserPictures() {
 
 IniFile ReadIniFile(const std::string& file) { return IniFile::Parse(ReadWholeFile(file), forms::Cp932FromUtf8); }
 
-// A value as the readers get it: at most 255 bytes.
+// A value as the readers get it: at most 255 bytes, but for 除外ﾌｫﾙﾀﾞ.
 std::string ValueOf(const IniFile& ini, const std::string& section, const std::string& key) {
-  return Cp932Prefix(ini.Get(section, key).value_or(""), 255);
+  return Cp932Prefix(ini.Get(section, key).value_or(""), LongestValueBytes(key));
 }
 
 }  // namespace
@@ -128,7 +128,8 @@ std::string WriteIniString(const std::string& section, const std::string& key, c
   return {};
 }
 
-void WriteIniStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keys,
+void WriteIniStrings(const std::string& section,
+                     const std::vector<std::pair<std::string, std::optional<std::string>>>& keys,
                      const std::string& file) {
   IniFile ini = ReadIniFile(file);
   // A file that cannot be read as settings is the user's own: kept beside
@@ -137,7 +138,12 @@ void WriteIniStrings(const std::string& section, const std::vector<std::pair<std
     g_lastApiResult = 0;
     return;
   }
-  for (const auto& [key, value] : keys) ini.Set(Cp932Prefix(section, 127), Cp932Prefix(key, 127), value);
+  for (const auto& [key, value] : keys) {
+    if (value)
+      ini.Set(Cp932Prefix(section, 127), Cp932Prefix(key, 127), *value);
+    else
+      ini.Remove(Cp932Prefix(section, 127), Cp932Prefix(key, 127));
+  }
   g_lastApiResult = WriteWholeFile(file, ini.Bytes()) ? 1 : 0;
 }
 

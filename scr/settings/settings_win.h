@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +16,7 @@ extern SaverSettings g_saverSettings;
 extern std::int32_t g_lastApiResult;    // result of the latest profile write or media command
 extern int g_cursorShowCount;           // display count when start-up hid the cursor
 
-// The value of one key (at most 255 bytes); empty when the key, the section
+// The value of one key (at most 255 bytes, 除外ﾌｫﾙﾀﾞ whole); empty when the key, the section
 // or the file is missing.  The file is read as code page 932 (or as UTF-8
 // when an editor has saved it so) whatever the machine's code page.
 std::string ReadIniString(const std::string& section, const std::string& key, const std::string& file);
@@ -26,9 +27,11 @@ std::string WriteIniString(const std::string& section, const std::string& key, c
                            const std::string& file);
 // Writes several keys of one section in one replacement of the file: either
 // all of them reach the disk or none does; the result goes to
-// g_lastApiResult as for WriteIniString.  A file that cannot be read as
-// settings (UTF-16 without a mark, say) is copied to "<file>.bak" first.
-void WriteIniStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keys,
+// g_lastApiResult as for WriteIniString.  A key without a value is deleted,
+// every line of it.  A file that cannot be read as settings (UTF-16 without
+// a mark, say) is copied to "<file>.bak" first.
+void WriteIniStrings(const std::string& section,
+                     const std::vector<std::pair<std::string, std::optional<std::string>>>& keys,
                      const std::string& file);
 // True when the file can be opened for reading (a trailing "\" is dropped
 // first, so a folder gives false).

@@ -502,7 +502,8 @@ end_saver "fill screen"
 # 8. other ANSI code pages: the settings are read, the renderer is found and
 # started, and the dialog writes the very bytes it writes on a Japanese system
 confirm_dialog() {  # the dialog's 設定 (OK) button, clicked as a user would
-  local wid x=322
+  # (its middle, in the window's client area at 96 dpi)
+  local wid x=322 y=601
   # Where the UI language is not Japanese the dialog speaks English, and is
   # 96 pixels wider with its buttons at the right
   case $LC_ALL in ja_*) ;; *) x=$((x + 96)) ;; esac
@@ -517,8 +518,8 @@ confirm_dialog() {  # the dialog's 設定 (OK) button, clicked as a user would
   [ -n "$wid" ] && for ((try = 0; try < 10; try++)); do
     sleep 1
     xdotool windowfocus --sync "$wid" 2>/dev/null
-    xdotool mousemove --window "$wid" "$x" 525; sleep 0.3
-    xdotool mousemove --window "$wid" $((x + 2)) 526; sleep 0.3
+    xdotool mousemove --window "$wid" "$x" "$y"; sleep 0.3
+    xdotool mousemove --window "$wid" $((x + 2)) $((y + 1)); sleep 0.3
     xdotool mousedown 1; sleep 0.2; xdotool mouseup 1
     wait_gone "$pid" 2 && break
   done
@@ -531,7 +532,9 @@ cp "$app/ゲルモ.ini" "$capture/given.ini"
 confirm_dialog
 cp "$app/ゲルモ.ini" "$capture/written-932.ini"
 # (the colour is given as 255.0 and saved as 255: a saved file differs from the given one)
-check "code page 932: the dialog saves seventeen keys" test "$(grep -c = "$capture/written-932.ini")" = 17 -a -n "$(cmp "$capture/given.ini" "$capture/written-932.ini")"
+# Nineteen keys: every key but 動画秒数 and ｽﾗｲﾄﾞﾌｫﾙﾀﾞ2 .. 8, which a list of
+# no folder beyond the first leaves out.
+check "code page 932: the dialog saves nineteen keys" test "$(grep -c = "$capture/written-932.ini")" = 19 -a -n "$(cmp "$capture/given.ini" "$capture/written-932.ini")"
 for locale in en_US.UTF-8:1252 zh_CN.UTF-8:936 hi_IN.UTF-8:65001; do
   export LC_ALL=${locale%%:*}
   cp=${locale##*:}

@@ -19,7 +19,7 @@ const std::string kProgramFolder = "C:\\Program Files\\Gelmo";
 
 // The key names as the file holds them, byte for byte.
 TEST(Settings, KeysAreCodePage932BytesInFileOrder) {
-  const std::vector<std::vector<int>> bytes = {
+  std::vector<std::vector<int>> bytes = {
       {0x4F, 0x42, 0x4A, 0x8B, 0xE6, 0x95, 0xAA},       {0x4F, 0x42, 0x4A, 0xCC, 0xA7, 0xB2, 0xD9},
       {0x42, 0x41, 0x43, 0x4B, 0x8B, 0xE6, 0x95, 0xAA}, {0x42, 0x41, 0x43, 0x4B, 0xCC, 0xA7, 0xB2, 0xD9},
       {0x42, 0x41, 0x43, 0x4B, 0xB6, 0xD7, 0xB0},       {0x42, 0x47, 0x4D, 0x8B, 0xE6, 0x95, 0xAA},
@@ -30,6 +30,9 @@ TEST(Settings, KeysAreCodePage932BytesInFileOrder) {
       {0x8F, 0x63, 0x89, 0xA1, 0x94, 0xE4},             {0x8E, 0x42, 0x89, 0x65, 0x8F, 0xEE, 0x95, 0xF1},
       {0x8E, 0x9E, 0x8C, 0x76},                         {0xCF, 0xB3, 0xBD, 0x8F, 0x49, 0x97, 0xB9},
       {0x93, 0xAE, 0x89, 0xE6},                         {0x93, 0xAE, 0x89, 0xE6, 0x95, 0x62, 0x90, 0x94}};
+  for (int n = '2'; n <= '8'; ++n) bytes.push_back({0xBD, 0xD7, 0xB2, 0xC4, 0xDE, 0xCC, 0xAB, 0xD9, 0xC0, 0xDE, n});
+  bytes.push_back({0x8F, 0x9C, 0x8A, 0x4F, 0xCC, 0xAB, 0xD9, 0xC0, 0xDE});        // 除外ﾌｫﾙﾀﾞ
+  bytes.push_back({0x82, 0xB1, 0x82, 0xCC, 0x93, 0xFA, 0x82, 0xCC, 0x8E, 0xCA, 0x90, 0x5E});  // この日の写真
   ASSERT_EQ(kSettingsKeys.size(), bytes.size());
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     std::vector<int> actual;
@@ -336,6 +339,43 @@ TEST_F(LoadSettingsTest, SlideAndMusicFoldersAsWrittenAndSecondsFrom5To86400Else
   }
 }
 
+// The folder show's folders: the other keys in their order wherever they
+// stand, blank ones left out; the names left out as written (whole, however
+// long); this day's photos first only for 1.
+TEST_F(LoadSettingsTest, MoreFoldersInKeyOrderBlankOnesLeftOutExclusionsAsWrittenAndThisDayOnlyForOne) {
+  SaverSettings s = Load();  // an older file
+  EXPECT_TRUE(s.MoreSlideFolders.empty());
+  EXPECT_EQ(s.ExcludedFolders, "");
+  EXPECT_EQ(s.ThisDayFirst, 0);
+  EXPECT_TRUE(SlideFolders(s).empty());
+
+  Set(kSlideFolderKey, "C:\\Pics");
+  Set(kMoreSlideFolderKeys[6], "E:\\\x95\x5C");  // ｽﾗｲﾄﾞﾌｫﾙﾀﾞ8, with 表
+  Set(kMoreSlideFolderKeys[0], "D:\\Photos");      // ｽﾗｲﾄﾞﾌｫﾙﾀﾞ2
+  Set(kMoreSlideFolderKeys[2], " ");                 // ｽﾗｲﾄﾞﾌｫﾙﾀﾞ4, blank
+  Set(kMoreSlideFolderKeys[3], "\\\\nas\\share");    // ｽﾗｲﾄﾞﾌｫﾙﾀﾞ5
+  const std::string names = "@eaDir; Thumbs ;\x8E\xCA\x90\x5E" + std::string(400, 'x');  // 写真, beyond 255 bytes
+  Set(kExcludedFoldersKey, names);
+  s = Load();
+  EXPECT_EQ(s.MoreSlideFolders, (std::vector<std::string>{"D:\\Photos", "\\\\nas\\share", "E:\\\x95\x5C"}));
+  EXPECT_EQ(SlideFolders(s), (std::vector<std::string>{"C:\\Pics", "D:\\Photos", "\\\\nas\\share", "E:\\\x95\x5C"}));
+  EXPECT_EQ(s.ExcludedFolders, names);
+  Set(kSlideFolderKey, "");
+  EXPECT_EQ(SlideFolders(Load()).front(), "D:\\Photos") << "no first folder: the others still make the show";
+  EXPECT_EQ(LongestValueBytes(kExcludedFoldersKey), std::string_view::npos);
+  for (std::string_view key : kSettingsKeys)
+    if (key != kExcludedFoldersKey) EXPECT_EQ(LongestValueBytes(key), 255u) << key;
+
+  for (const char* value : {"1", " 1", "1.9"}) {
+    Set(kThisDayKey, value);
+    EXPECT_EQ(Load().ThisDayFirst, 1) << value;
+  }
+  for (const char* value : {"", " 0", " 2", "-1", "yes"}) {
+    Set(kThisDayKey, value);
+    EXPECT_EQ(Load().ThisDayFirst, 0) << value;
+  }
+}
+
 // ---- the file itself --------------------------------------------------------------
 
 // The conversion the platform makes, from glibc's table of the same code page.
@@ -392,6 +432,20 @@ TEST(IniFile, SavingReplacesOrAddsKeysAndKeepsEveryOtherLine) {
   fresh.Set("Section", kObjFileKey, "");
   EXPECT_EQ(fresh.Bytes(), "[Section]\r\nOBJ\x8B\xE6\x95\xAA= 1\r\nOBJ\xCC\xA7\xB2\xD9=\r\n");
   EXPECT_EQ(ParseIni("[s]\nk=1").Bytes(), "[s]\r\nk=1\r\n");  // line ends become CR LF
+  // A value stays one line, whatever line breaks it was given.
+  fresh.Set("Section", kExcludedFoldersKey, "a;\r\nb\r;c\n");
+  EXPECT_EQ(ParseIni(fresh.Bytes()).Get("Section", kExcludedFoldersKey), "a;b;c");
+}
+
+// A key deleted goes every time it stands in its section, and nothing else
+// goes: a repeated key does not come back.
+TEST(IniFile, RemovingAKeyDeletesEachOfItsLinesInItsSectionOnly) {
+  IniFile file = ParseIni("[Section]\r\nk=1\r\nj=2\r\nK = 3\r\n[Other]\r\nk=4\r\n");
+  file.Remove("section", "k");
+  file.Remove("Section", "missing");
+  file.Remove("Missing", "k");
+  EXPECT_EQ(file.Bytes(), "[Section]\r\nj=2\r\n[Other]\r\nk=4\r\n");
+  EXPECT_EQ(file.Get("Section", "k"), std::nullopt);
 }
 
 // kJapaneseFile as UTF-8.

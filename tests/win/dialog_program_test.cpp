@@ -53,7 +53,8 @@ std::string Settings(const std::string& objKind, const std::string& objFile, con
 // them when no folder was chosen, nothing shown over the pictures, and the
 // show ending on the mouse and the keyboard.
 const std::string kNoFolders =
-    "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=\r\nｽﾗｲﾄﾞ間隔= 60\r\nBGMﾌｫﾙﾀﾞ=\r\n縦横比= 0\r\n撮影情報= 0\r\n時計= 0\r\nﾏｳｽ終了= 1\r\n動画= 1\r\n";
+    "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=\r\nｽﾗｲﾄﾞ間隔= 60\r\nBGMﾌｫﾙﾀﾞ=\r\n縦横比= 0\r\n撮影情報= 0\r\n時計= 0\r\nﾏｳｽ終了= 1\r\n動画= 1\r\n"
+    "除外ﾌｫﾙﾀﾞ=\r\nこの日の写真= 0\r\n";
 
 // The program in a folder of its own, beside a renderer file, opened with /c.
 class SettingsRun : public ::testing::Test {
@@ -79,6 +80,19 @@ class SettingsRun : public ::testing::Test {
     char text[512] = {};
     SendMessageA(window, WM_GETTEXT, sizeof text, LPARAM(text));
     return text;
+  }
+  // The entries of a list box, one after another, in code page 932 (asked
+  // for wide: the list box of another process hands its wide texts over).
+  std::vector<std::string> Items(HWND list) {
+    std::vector<std::string> items;
+    for (LRESULT i = 0; i < SendMessageW(list, LB_GETCOUNT, 0, 0); ++i) {
+      wchar_t item[512] = {};
+      const int length = int(SendMessageW(list, LB_GETTEXT, WPARAM(i), LPARAM(item)));
+      char narrow[1024] = {};
+      WideCharToMultiByte(932, 0, item, length, narrow, sizeof narrow - 1, nullptr, nullptr);
+      items.push_back(narrow);
+    }
+    return items;
   }
   // The pointer comes over the control and the left button goes down and up.
   void Click(HWND control) {
@@ -127,18 +141,19 @@ TEST_F(SettingsRun, ShowsTheFileAndConfirmingRewritesEveryKeyInOrder) {
 
 // A folder's pictures and a folder's songs: the options marked from the keys,
 // the folders and the time shown, and a confirm saving the keys after 全画面;
-// a show that only Escape ends, written by hand, is shown and kept; clips
-// left out by hand are shown so and taken in again with a click, and the
-// clips' time, which has no control, stays as the user wrote it.
+// the show's folders written with a gap saved back one after another; a
+// show that only Escape ends, written by hand, is shown and kept; clips left
+// out by hand are shown so and taken in again with a click, and the clips'
+// time, which has no control, stays as the user wrote it.
 TEST_F(SettingsRun, FoldersOfPicturesAndSongsAreShownAndSavedBack) {
   Start("gelmo-dialog-slides");
   const std::string slides = "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=" + folder->path() + "\r\nｽﾗｲﾄﾞ間隔= 45\r\n";
   const std::string songs = "BGMﾌｫﾙﾀﾞ=C:\\songs\r\n";
   WriteAll(ini, Settings(" 2", "", " 0", "", " 0", " 3", " 0", "", " 0") + slides + songs +
-                    "ﾏｳｽ終了=0\r\n動画秒数=120\r\n動画=0\r\n");
+                    "ﾏｳｽ終了=0\r\n動画秒数=120\r\n動画=0\r\nｽﾗｲﾄﾞﾌｫﾙﾀﾞ4=C:\\fourth\r\nｽﾗｲﾄﾞﾌｫﾙﾀﾞ2=\r\n");
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(Text(Control(dialog, kIdLblFolder)), folder->path());
+  EXPECT_EQ(Items(Control(dialog, kIdLstFolder)), (std::vector<std::string>{folder->path(), "C:\\fourth"}));
   HWND time = Control(dialog, kIdSlideTime);
   EXPECT_EQ(Text(time), "45秒");
   EXPECT_TRUE(IsWindowEnabled(time));
@@ -155,7 +170,9 @@ TEST_F(SettingsRun, FoldersOfPicturesAndSongsAreShownAndSavedBack) {
   EXPECT_EQ(ReadAll(ini), Settings(Number("2"), "", Number("0"), "", Number("0"), Number("3"), Number("0"), "",
                                    Number("0")) +
                               "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=" + folder->path() + "\r\nｽﾗｲﾄﾞ間隔= 180\r\n" + songs +
-                              "ﾏｳｽ終了= 0\r\n動画秒数=120\r\n動画= 1\r\n縦横比= 1\r\n撮影情報= 0\r\n時計= 0\r\n");  // a folder show: its own proportions
+                              "ﾏｳｽ終了= 0\r\n動画秒数=120\r\n動画= 1\r\nｽﾗｲﾄﾞﾌｫﾙﾀﾞ2=C:\\fourth\r\n"
+                              // a folder show: its own proportions
+                              "縦横比= 1\r\n撮影情報= 0\r\n時計= 0\r\n除外ﾌｫﾙﾀﾞ=\r\nこの日の写真= 0\r\n");
 }
 
 // A new install: no settings file.  The dialog opens on the first run's
@@ -175,7 +192,8 @@ TEST_F(SettingsRun, ANewInstallOpensOnTheFirstRunsSettingsAndTheFirstConfirmWrit
     ASSERT_NE(dialog, nullptr);
     auto checked = [&](int id) { return SendMessageA(Control(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED; };
     EXPECT_TRUE(checked(kIdLblObj + (photo ? 2 : 1))) << photo;
-    EXPECT_EQ(Text(Control(dialog, kIdLblFolder)), photo ? pictures.path() : "");
+    EXPECT_EQ(Items(Control(dialog, kIdLstFolder)), photo ? std::vector<std::string>{pictures.path()}
+                                                         : std::vector<std::string>{});
     EXPECT_EQ(Text(Control(dialog, kIdLblFname + 0)), "");
     EXPECT_TRUE(checked(kIdLblFill)) << photo;
     EXPECT_TRUE(checked(kIdLblShow + 0) && !checked(kIdLblShow + 1) && !checked(kIdLblShow + 2)) << photo;
@@ -193,7 +211,8 @@ TEST_F(SettingsRun, ANewInstallOpensOnTheFirstRunsSettingsAndTheFirstConfirmWrit
     EXPECT_EQ(ReadAll(ini), Settings(Number(photo ? "2" : "1"), "", Number("1"), "", Number("0"), Number("0"),
                                      Number("0"), "", Number("1")) +
                                 "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=" + (photo ? pictures.path() : "") +
-                                "\r\nｽﾗｲﾄﾞ間隔= 60\r\nBGMﾌｫﾙﾀﾞ=\r\n縦横比= 1\r\n撮影情報= 0\r\n時計= 0\r\nﾏｳｽ終了= 1\r\n動画= 1\r\n")
+                                "\r\nｽﾗｲﾄﾞ間隔= 60\r\nBGMﾌｫﾙﾀﾞ=\r\n縦横比= 1\r\n撮影情報= 0\r\n時計= 0\r\nﾏｳｽ終了= 1\r\n動画= 1\r\n"
+                                "除外ﾌｫﾙﾀﾞ=\r\nこの日の写真= 0\r\n")
         << photo;
   }
 }
@@ -237,12 +256,17 @@ void Keys(std::initializer_list<WORD> keys, bool shift = false) {
   PumpUntil(300, [] { return false; });
 }
 
-// The identifier of the dialog's control that has the keyboard's focus.
+// The identifier of the dialog's control that has the keyboard's focus (a
+// combo box's, where its text field has it).
 int Focused(HWND dialog) {
   GUITHREADINFO info = {};
   info.cbSize = sizeof info;
   GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
-  return info.hwndFocus ? GetDlgCtrlID(info.hwndFocus) : -1;
+  HWND focus = info.hwndFocus;
+  char parentClass[16] = {};
+  if (focus && GetClassNameA(GetParent(focus), parentClass, sizeof parentClass) && !lstrcmpiA(parentClass, "ComboBox"))
+    focus = GetParent(focus);
+  return focus ? GetDlgCtrlID(focus) : -1;
 }
 
 // The dialog by keyboard alone: Tab and Shift+Tab, Space on the check boxes,
@@ -324,26 +348,39 @@ TEST_F(SettingsRun, TheKeyboardAloneReachesAndWorksEveryControl) {
                                    Number("0")) +
                               escapeOnly);
 
-  // A folder show: its clips' check box is a stop after the folder's rows
-  // and before what the sheet shows; Space turns it off and Enter saves it.
+  // A folder show: its list, Add and the time box, then its clips' check
+  // box, the names left out and this day's check box are stops after the
+  // folder option and before what the sheet shows.  Space turns the clips
+  // off, the names are typed, Space puts this day's photos first, and
+  // Enter in the names' box saves.
   WriteAll(ini, Settings(" 2", "", " 1", "", " 0", " 0", " 0", "", " 0") + "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ=" + folder->path() + "\r\n");
   dialog = openInFront();
   ASSERT_NE(dialog, nullptr);
-  int tabs = 0;
-  while (Focused(dialog) != kIdLblVideo && tabs < 8) Keys({VK_TAB}), ++tabs;
+  std::vector<int> stops;
+  while (Focused(dialog) != kIdLblVideo && stops.size() < 8) Keys({VK_TAB}), stops.push_back(Focused(dialog));
   ASSERT_EQ(Focused(dialog), kIdLblVideo);
-  EXPECT_GE(tabs, 3) << "after the folder option, its button and the time box";
+  EXPECT_EQ(std::vector<int>(stops.begin(), stops.begin() + 4),
+            (std::vector<int>{kIdLblObj + 2, kIdLstFolder, kIdCmdAddFolder, kIdSlideTime}));
   HWND video = Control(dialog, kIdLblVideo);
   EXPECT_EQ(SendMessageA(video, BM_GETCHECK, 0, 0), BST_CHECKED) << "clips play where the file has no key";
   Keys({VK_SPACE});
   EXPECT_EQ(SendMessageA(video, BM_GETCHECK, 0, 0), BST_UNCHECKED);
   Keys({VK_TAB});
+  EXPECT_EQ(Focused(dialog), kIdTxtExcluded);
+  Keys({'A', 'B'});
+  Keys({VK_TAB});
+  EXPECT_EQ(Focused(dialog), kIdLblThisDay);
+  Keys({VK_SPACE});
+  EXPECT_EQ(SendMessageA(Control(dialog, kIdLblThisDay), BM_GETCHECK, 0, 0), BST_CHECKED);
+  Keys({VK_TAB});
   EXPECT_EQ(Focused(dialog), kIdLblShow);
-  Keys({VK_TAB}, true);
-  EXPECT_EQ(Focused(dialog), kIdLblVideo);
+  Keys({VK_TAB, VK_TAB}, true);
+  EXPECT_EQ(Focused(dialog), kIdTxtExcluded);
   Keys({VK_RETURN});
   EXPECT_EQ(process->WaitExit(20000), 0);
-  EXPECT_NE(ReadAll(ini).find("\r\n動画= 0\r\n"), std::string::npos) << ReadAll(ini);
+  const std::string folderShow = ReadAll(ini);
+  EXPECT_NE(folderShow.find("\r\n動画= 0\r\n"), std::string::npos) << folderShow;
+  EXPECT_NE(folderShow.find("\r\n除外ﾌｫﾙﾀﾞ=ab\r\nこの日の写真= 1\r\n"), std::string::npos) << folderShow;
 }
 
 TEST_F(SettingsRun, SettingsThatCannotBeWrittenStillCloseTheDialog) {

@@ -310,14 +310,17 @@ class Dialog : public ::testing::Test {
     return marks;
   }
   // Enabled dependent controls as a text: object file, colour, background
-  // file, repeat box, music file, folder row (its button, the time box and
-  // the clips' check box, "?" when they disagree), music folder.
+  // file, repeat box, music file, the folder show's controls (its list and
+  // Add, with room in the list, the time box, the clips' check box, the
+  // names left out and this day's check box; "?" when they disagree), music
+  // folder.
   std::string Enabled() {
     auto on = [](bool b) { return b ? '1' : '0'; };
-    const bool folderRow[] = {dialog->Cmd_Folder.Enabled(), bool(IsWindowEnabled(dialog->Slide_Time.hwnd())),
-                              bool(IsWindowEnabled(dialog->Img_Video.hwnd())),
-                              bool(IsWindowEnabled(dialog->lbl_Video.hwnd()))};
-    const bool agree = std::count(std::begin(folderRow), std::end(folderRow), folderRow[0]) == 4;
+    auto window = [](forms::Control& c) { return IsWindowEnabled(c.hwnd()) != FALSE; };
+    const bool folderRow[] = {window(dialog->Lst_Folder), dialog->Cmd_AddFolder.Enabled(), window(dialog->Slide_Time),
+                              window(dialog->Img_Video),  window(dialog->lbl_Video),       window(dialog->Txt_Excluded),
+                              window(dialog->lbl_Excluded), window(dialog->Img_ThisDay),   window(dialog->lbl_ThisDay)};
+    const bool agree = std::count(std::begin(folderRow), std::end(folderRow), folderRow[0]) == int(std::size(folderRow));
     return {on(dialog->Cmd_F[0].Enabled()), on(dialog->Cmd_Color.Enabled()), on(dialog->Cmd_F[1].Enabled()),
             on(IsWindowEnabled(dialog->BGM_Repeat.hwnd())), on(dialog->Cmd_F[2].Enabled()),
             agree ? on(folderRow[0]) : '?', on(dialog->Cmd_BgmFolder.Enabled())};
@@ -348,12 +351,26 @@ TEST_F(Dialog, WindowIsPlacedAndSizedAndEveryTextIsThere) {
   RECT client, outer;
   GetClientRect(w, &client);
   GetWindowRect(w, &outer);
-  EXPECT_EQ(client.right, InJapanese() ? 504 : 600) << "wider for the English texts";
-  EXPECT_EQ(client.bottom, 559);
+  // Designed in pixels at 96 dpi, a pixel 15 twips; at 144 dpi a pixel is 10.
+  HDC screenDc = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screenDc, LOGPIXELSY), twips = 1440 / dpi;
+  ReleaseDC(nullptr, screenDc);
+  EXPECT_EQ(client.right, (InJapanese() ? 504 : 600) * 15 / twips) << "wider for the English texts";
+  EXPECT_EQ(client.bottom, 635 * 15 / twips);
   // Centred across, a third of the free height from the top (in twips, truncated).
-  const int width = (outer.right - outer.left) * 15, height = (outer.bottom - outer.top) * 15;
-  EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) * 15 - width) / 2 / 15);
-  EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) * 15 - height) / 3 / 15);
+  const int width = (outer.right - outer.left) * twips, height = (outer.bottom - outer.top) * twips;
+  EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) * twips - width) / 2 / twips);
+  EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) * twips - height) / 3 / twips);
+  // The whole window, where the dialog places itself, fits a small screen
+  // above a taskbar 48 pixels high: 1366 x 768 at 100 %, 1920 x 1080 at 150 %.
+  const SIZE small = dpi >= 144 ? SIZE{1920, 1080} : SIZE{1366, 768};
+  const WindowPlace place = DialogPlace(small.cx * twips, small.cy * twips, dialog->Width(), dialog->Height());
+  const int outerWidth = outer.right - outer.left, outerHeight = outer.bottom - outer.top;
+  EXPECT_GE(place.left, 0);
+  EXPECT_LE(place.left / twips + outerWidth, small.cx);
+  EXPECT_GE(place.top, 0);
+  EXPECT_LE(place.top / twips + outerHeight, small.cy - 48)
+      << outerHeight << " pixels high at " << dpi << " dpi, on " << small.cx << " x " << small.cy;
   EXPECT_FALSE(GetWindowLongA(w, GWL_STYLE) & WS_THICKFRAME) << "fixed size";
   EXPECT_NE(SendMessageA(w, WM_GETICON, ICON_BIG, 0), 0);
 
@@ -380,6 +397,10 @@ TEST_F(Dialog, WindowIsPlacedAndSizedAndEveryTextIsThere) {
   EXPECT_EQ(dialog->Slide_Time.Item(6), Say("30分", "30 minutes"));
   EXPECT_EQ(dialog->Cmd_Unhide.Caption(), Say("非表示の写真を元に戻す (0)", "Show hidden photos again (0)"));
   EXPECT_EQ(dialog->lbl_Video.caption(), Say("動画も再生する", "Play video clips"));
+  EXPECT_EQ(dialog->Cmd_AddFolder.Caption(), Say("追加...", "Add..."));
+  EXPECT_EQ(dialog->Cmd_RemoveFolder.Caption(), Say("削除", "Remove"));
+  EXPECT_EQ(dialog->lbl_Excluded.caption(), Say("除外するフォルダ名", "Leave out folders named"));
+  EXPECT_EQ(dialog->lbl_ThisDay.caption(), Say("この日の写真を先に表示", "This day in earlier years first"));
   // The check box stands free between the first heading and its thumbnail.
   auto rectOf = [](HWND c) { RECT r; GetWindowRect(c, &r); return r; };
   for (HWND other : {dialog->Shape3(0).hwnd(), dialog->Img[0].hwnd(), dialog->lbl_Obj[0].hwnd()}) {
@@ -393,9 +414,33 @@ TEST_F(Dialog, WindowIsPlacedAndSizedAndEveryTextIsThere) {
   EXPECT_LT(dialog->Img_BGM[0].Top(), dialog->Img_BGM[2].Top());
   EXPECT_LT(dialog->Cmd_F[2].Top() + dialog->Cmd_F[2].Height(), dialog->Img_BGM[3].Top());
   EXPECT_LT(dialog->Img_BGM[3].Top() + dialog->Img_BGM[3].Height(), dialog->Cmd_BgmFolder.Top());
-  EXPECT_EQ(dialog->Cmd_BgmFolder.Left(), dialog->Cmd_Folder.Left());
-  EXPECT_EQ(dialog->lbl_BgmFolder.Left(), dialog->lbl_Folder.Left());
-  EXPECT_EQ(dialog->lbl_BgmFolder.Top() - dialog->Cmd_BgmFolder.Top(), dialog->lbl_Folder.Top() - dialog->Cmd_Folder.Top());
+  EXPECT_EQ(dialog->Cmd_BgmFolder.Left(), dialog->Cmd_F[2].Left());
+  EXPECT_EQ(dialog->lbl_BgmFolder.Left(), dialog->lbl_Fname[2].Left());
+  EXPECT_EQ(dialog->lbl_BgmFolder.Top() - dialog->Cmd_BgmFolder.Top(), dialog->lbl_Fname[2].Top() - dialog->Cmd_F[2].Top());
+  // The folder show's list stands under its option, lined up with the file
+  // rows' buttons, its own two buttons beside it, one over the other,
+  // within its height.
+  EXPECT_EQ(dialog->Lst_Folder.Left(), dialog->Cmd_F[0].Left());
+  EXPECT_GT(dialog->Lst_Folder.Top(), dialog->lbl_Obj[2].Top());
+  EXPECT_EQ(dialog->Cmd_AddFolder.Left(), dialog->Cmd_RemoveFolder.Left());
+  EXPECT_EQ(dialog->Cmd_AddFolder.Top(), dialog->Lst_Folder.Top());
+  EXPECT_EQ(dialog->Cmd_RemoveFolder.Top() + dialog->Cmd_RemoveFolder.Height(),
+            dialog->Lst_Folder.Top() + dialog->Lst_Folder.Height());
+  // No two controls of the panel that show overlap (but a heading's text
+  // on its frame): a row added moves those under it.
+  std::vector<forms::Control*> shown;
+  for (forms::Control* c : dialog->controls())
+    if (GetParent(c->hwnd()) == dialog->Pic.hwnd() && IsWindowVisible(c->hwnd())) shown.push_back(c);
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      RECT a, b, overlap;
+      GetWindowRect(shown[i]->hwnd(), &a);
+      GetWindowRect(shown[j]->hwnd(), &b);
+      const bool heading = dynamic_cast<forms::Shape*>(shown[i]) || dynamic_cast<forms::Shape*>(shown[j]);
+      if (heading) continue;
+      EXPECT_FALSE(IntersectRect(&overlap, &a, &b)) << GetDlgCtrlID(shown[i]->hwnd()) << " and "
+                                                    << GetDlgCtrlID(shown[j]->hwnd());
+    }
   EXPECT_LE(dialog->Cmd_BgmFolder.Top() + dialog->Cmd_BgmFolder.Height(), dialog->Pic.Height());
   EXPECT_LT(dialog->Pic.Top() + dialog->Pic.Height(), dialog->Cmd_Set.Top());
   // How the show ends stands under the panel, apart from its groups, above
@@ -446,7 +491,10 @@ TEST_F(Dialog, LoadingMarksTheKindsAndEnablesWhatTheyUse) {
     s.FillScreen = c.bgm == 2;  // on in one case
     s.EndOnInput = c.bgm != 3;  // off in one case
     s.Video = c.back != 0;  // off in some, on in others, with the folder row enabled or not
+    s.ThisDayFirst = c.bgm == 1;
     Open(s);
+    EXPECT_EQ(Marked(dialog->Img_ThisDay), c.bgm == 1);
+    EXPECT_EQ(dialog->lbl_ThisDay.checked(), c.bgm == 1);
     EXPECT_EQ(Marked(dialog->Img_Fill), c.bgm == 2);
     EXPECT_EQ(Marked(dialog->Img_EndOnInput), c.bgm != 3);
     EXPECT_EQ(Unmarked(dialog->Img_EndOnInput), c.bgm == 3);
@@ -576,7 +624,8 @@ TEST_F(Dialog, OptionClicksSetTheKindsMarksAndButtons) {
                 {dialog->Img_Show[1], dialog->lbl_Show[1], &SaverSettings::ShowCaption},
                 {dialog->Img_Show[2], dialog->lbl_Show[2], &SaverSettings::ShowClock},
                 {dialog->Img_EndOnInput, dialog->lbl_EndOnInput, &SaverSettings::EndOnInput},
-                {dialog->Img_Video, dialog->lbl_Video, &SaverSettings::Video}};
+                {dialog->Img_Video, dialog->lbl_Video, &SaverSettings::Video},
+                {dialog->Img_ThisDay, dialog->lbl_ThisDay, &SaverSettings::ThisDayFirst}};
   for (const auto& check : checks) {
     EXPECT_TRUE(Unmarked(check.image)) << check.label.caption();
     Click(check.image.hwnd());
@@ -645,7 +694,12 @@ TEST_F(Dialog, EveryControlTellsItsNameRoleAndStateAndTabWalksThemInReadingOrder
       {&dialog->Cmd_Can, "ｷｬﾝｾﾙ", "Cancel", ROLE_SYSTEM_PUSHBUTTON, 0},
       {&dialog->Cmd_F[0], browse, "Browse...", ROLE_SYSTEM_PUSHBUTTON, 0},
       {&dialog->Cmd_F[1], browse, "Browse...", ROLE_SYSTEM_PUSHBUTTON, kOff},
-      {&dialog->Cmd_Folder, browse, "Browse...", ROLE_SYSTEM_PUSHBUTTON, kOff},
+      {&dialog->Cmd_AddFolder, "追加...", "Add...", ROLE_SYSTEM_PUSHBUTTON, kOff},
+      {&dialog->Cmd_RemoveFolder, "削除", "Remove", ROLE_SYSTEM_PUSHBUTTON, kOff},
+      // The platform's own list and edit box, each named by what it holds.
+      {&dialog->Lst_Folder, "オブジェクトの画像フォルダ", "Picture folders", ROLE_SYSTEM_LIST, kOff},
+      {&dialog->Txt_Excluded, "除外するフォルダ名", "Leave out folders named", ROLE_SYSTEM_TEXT, kOff},
+      {&dialog->lbl_ThisDay, "この日の写真を先に表示", "This day in earlier years first", ROLE_SYSTEM_CHECKBUTTON, kOff},
       {&dialog->Cmd_Color, "色指定", "Color", ROLE_SYSTEM_PUSHBUTTON, kOff},
       {&dialog->Cmd_Unhide, "非表示の写真を元に戻す (1)", "Show hidden photos again (1)", ROLE_SYSTEM_PUSHBUTTON, 0},
       {&dialog->lbl_Show[0], "写真の縦横比を保つ", "Keep proportions", ROLE_SYSTEM_CHECKBUTTON, 0},
@@ -667,7 +721,6 @@ TEST_F(Dialog, EveryControlTellsItsNameRoleAndStateAndTabWalksThemInReadingOrder
       {&dialog->lbl_Fname[0], "オブジェクトの画像ファイル", "Picture file", ROLE_SYSTEM_STATICTEXT, 0},
       {&dialog->lbl_Fname[1], "背景の画像ファイル", "Background picture file", ROLE_SYSTEM_STATICTEXT, 0},
       {&dialog->lbl_Fname[2], "音楽ファイル", "Music file", ROLE_SYSTEM_STATICTEXT, 0},
-      {&dialog->lbl_Folder, "オブジェクトの画像フォルダ", "Picture folder", ROLE_SYSTEM_STATICTEXT, 0},
       {&dialog->lbl_BgmFolder, "音楽フォルダ", "Music folder", ROLE_SYSTEM_STATICTEXT, 0},
   };
   constexpr LONG kLooked = kChecked | kOff | STATE_SYSTEM_DEFAULT | STATE_SYSTEM_FOCUSED;
@@ -704,11 +757,17 @@ TEST_F(Dialog, EveryControlTellsItsNameRoleAndStateAndTabWalksThemInReadingOrder
   EXPECT_EQ(Accessible(dialog->lbl_Obj[1].hwnd()).state & kLooked, 0);
   EXPECT_EQ(Accessible(dialog->lbl_Obj[2].hwnd()).state & kLooked, kChecked | STATE_SYSTEM_FOCUSED);
   EXPECT_EQ(GetNextDlgTabItem(w, dialog->lbl_Fill.hwnd(), FALSE), dialog->lbl_Obj[2].hwnd());
-  // The folder show's rows join the walk, the clips' check box after the
-  // unhide button, before what the sheet shows.
-  EXPECT_EQ(GetNextDlgTabItem(w, dialog->lbl_Obj[2].hwnd(), FALSE), dialog->Cmd_Folder.hwnd());
-  EXPECT_EQ(GetNextDlgTabItem(w, dialog->Cmd_Unhide.hwnd(), FALSE), dialog->lbl_Video.hwnd());
-  EXPECT_EQ(GetNextDlgTabItem(w, dialog->lbl_Video.hwnd(), FALSE), dialog->lbl_Show[0].hwnd());
+  // The folder show's rows join the walk in reading order: the list, Add
+  // (Remove is off while no folder is chosen), the time, the unhide button,
+  // the clips' check box, the names left out and this day's check box,
+  // before what the sheet shows.
+  std::vector<HWND> rows;
+  for (HWND at = dialog->lbl_Obj[2].hwnd(); rows.size() < 8;) rows.push_back(at = GetNextDlgTabItem(w, at, FALSE));
+  EXPECT_EQ(rows, (std::vector<HWND>{dialog->Lst_Folder.hwnd(), dialog->Cmd_AddFolder.hwnd(), dialog->Slide_Time.hwnd(),
+                                     dialog->Cmd_Unhide.hwnd(), dialog->lbl_Video.hwnd(), dialog->Txt_Excluded.hwnd(),
+                                     dialog->lbl_ThisDay.hwnd(), dialog->lbl_Show[0].hwnd()}));
+  EXPECT_EQ(Accessible(dialog->Lst_Folder.hwnd()).state & kOff, 0);
+  EXPECT_EQ(Accessible(dialog->Cmd_RemoveFolder.hwnd()).state & kOff, kOff);
   EXPECT_EQ(Accessible(dialog->lbl_Video.hwnd()).state & kLooked, kChecked);
   Click(dialog->lbl_Fill.hwnd());
   EXPECT_EQ(Accessible(dialog->lbl_Fill.hwnd()).state & kChecked, 0);
@@ -849,10 +908,14 @@ TEST_F(Dialog, ChoosingAFileTakesPathFolderAndThumbnailAndCancelKeepsThem) {
   EXPECT_EQ(dialog->lbl_Fname[2].caption(), folder / "song.mp3");
 }
 
-// The folder row: the stored folder and time shown, a chosen folder taken with
-// its first picture as the thumbnail (from a folder inside it), and a folder
-// without a picture that can be read refused with the previous choice kept.
-TEST_F(Dialog, ChoosingAFolderTakesItWithItsFirstPictureAndRefusesOneWithout) {
+// The folder show's list: the stored folders and time shown; a folder added
+// at its end with its first picture (from a folder inside it) as the
+// thumbnail; one without a picture that can be read, or one listed already
+// (in another form of its name), refused with the list kept; Add off at
+// eight folders; Remove and the Delete key taking the chosen one out; and a
+// confirm saving the list from ｽﾗｲﾄﾞﾌｫﾙﾀﾞ on, every key beyond it deleted,
+// the names left out on one line and this day's photos first.
+TEST_F(Dialog, FolderListAddsFoldersWithAPictureOnceRemovesThemAndConfirmSavesThemInOrder) {
   ScratchFolder folder("gelmo-dialog-slides");
   CreateDirectoryA((folder / "inner").c_str(), nullptr);
   WriteBmp(folder / "inner" + "\\green.bmp", RGB(0, 255, 0));
@@ -861,34 +924,113 @@ TEST_F(Dialog, ChoosingAFolderTakesItWithItsFirstPictureAndRefusesOneWithout) {
   std::ofstream(folder / "empty" + "\\broken.jpg", std::ios::binary) << "not a picture";
   SaverSettings s = Kinds(2, 0, 0);
   s.SlideFolder = "C:\\before";
+  s.MoreSlideFolders = {"C:\\second"};
   s.SlideSeconds = 45;
   Open(s);
-  EXPECT_EQ(dialog->lbl_Folder.caption(), "C:\\before");
+  HWND list = dialog->Lst_Folder.hwnd();
+  // What the list box shows, read from its window.
+  auto shown = [list] {
+    std::vector<std::string> items;
+    for (LRESULT i = 0; i < SendMessageW(list, LB_GETCOUNT, 0, 0); ++i) {
+      std::wstring item(std::size_t(SendMessageW(list, LB_GETTEXTLEN, WPARAM(i), 0)) + 1, L'\0');
+      item.resize(std::size_t(SendMessageW(list, LB_GETTEXT, WPARAM(i), LPARAM(item.data()))));
+      items.push_back(forms::Narrow(item));
+    }
+    return items;
+  };
+  using Folders = std::vector<std::string>;
+  EXPECT_EQ(shown(), (Folders{"C:\\before", "C:\\second"}));
   EXPECT_EQ(dialog->Slide_Time.Text(), Say("45秒", "45 seconds"));
   EXPECT_EQ(SendMessageA(dialog->Slide_Time.hwnd(), CB_GETCOUNT, 0, 0), 8) << "the seven times and the stored one";
+  EXPECT_TRUE(dialog->Cmd_AddFolder.Enabled());
+  EXPECT_FALSE(dialog->Cmd_RemoveFolder.Enabled()) << "no folder chosen";
 
   choosers.folderAnswer = forms::Wide(folder.path());
-  Click(dialog->Cmd_Folder.hwnd());
-  EXPECT_EQ(choosers.folderStart, L"C:\\before") << "opens at the folder before";
-  EXPECT_EQ(g_saverSettings.SlideFolder, folder.path());
-  EXPECT_EQ(dialog->lbl_Folder.caption(), folder.path());
+  Click(dialog->Cmd_AddFolder.hwnd());
+  EXPECT_EQ(choosers.folderStart, L"C:\\second") << "opens at the last folder";
+  EXPECT_EQ(shown(), (Folders{"C:\\before", "C:\\second", folder.path()}));
+  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 2) << "the folder added is chosen";
+  EXPECT_TRUE(dialog->Cmd_RemoveFolder.Enabled());
+  EXPECT_EQ(g_saverSettings.SlideFolder, "C:\\before");
+  EXPECT_EQ(g_saverSettings.MoreSlideFolders, (Folders{"C:\\second", folder.path()}));
   ASSERT_TRUE(dialog->Img[0].picture());
   const std::shared_ptr<forms::Picture> thumbnail = dialog->Img[0].picture();
 
-  std::string message;
-  choosers.folderAnswer = forms::Wide(folder / "empty");
-  {
+  // Refused with a message, titled with the dialog's caption.
+  auto refused = [&](const std::wstring& answer) {
+    choosers.folderAnswer = answer;
+    std::string message;
     DialogDriver driver([&](HWND box) {
-      message = WindowText(box);
+      message = WindowText(GetDlgItem(box, 0xFFFF));
       PressOk(box);
     });
-    Click(dialog->Cmd_Folder.hwnd());
+    Click(dialog->Cmd_AddFolder.hwnd());
     EXPECT_TRUE(driver.Done());
-  }
-  EXPECT_EQ(message, "<ゲルモ>");
-  EXPECT_EQ(g_saverSettings.SlideFolder, folder.path());
-  EXPECT_EQ(dialog->lbl_Folder.caption(), folder.path());
+    EXPECT_EQ(driver.caption(), "<ゲルモ>");
+    return message;
+  };
+  EXPECT_EQ(refused(forms::Wide(folder / "empty"))
+                .rfind(Say("このフォルダには、読み込める画像ファイルがありません。",
+                           "This folder has no picture file that can be read."), 0),
+            0u);
+  std::wstring capitals = forms::Wide(folder.path()) + L"\\";
+  CharUpperW(capitals.data());
+  EXPECT_EQ(refused(capitals), Say("このフォルダは、すでに一覧にあります。", "This folder is in the list already."));
+  EXPECT_EQ(shown(), (Folders{"C:\\before", "C:\\second", folder.path()}));
   EXPECT_EQ(dialog->Img[0].picture(), thumbnail);
+
+  // The first folder chosen with a click: Remove takes it out and chooses
+  // the one after it; the Delete key in the list does the same.
+  Click(list);
+  EXPECT_EQ(dialog->Lst_Folder.ListIndex(), 0);
+  Click(dialog->Cmd_RemoveFolder.hwnd());
+  EXPECT_EQ(shown(), (Folders{"C:\\second", folder.path()}));
+  EXPECT_EQ(g_saverSettings.SlideFolder, "C:\\second") << "the list's first folder";
+  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
+  SetFocus(list);
+  SendMessageW(list, WM_KEYDOWN, VK_DELETE, 0);
+  EXPECT_EQ(shown(), Folders{folder.path()});
+
+  // Eight folders at most: Add goes off at the eighth, and its focus to the list.
+  Folders expected = {folder.path()};
+  for (int n = 2; n <= 8; ++n) {
+    expected.push_back(folder / ("more" + std::to_string(n)));
+    CreateDirectoryA(expected.back().c_str(), nullptr);
+    WriteBmp(expected.back() + "\\blue.bmp", RGB(0, 0, 255));
+    choosers.folderAnswer = forms::Wide(expected.back());
+    Click(dialog->Cmd_AddFolder.hwnd());
+  }
+  EXPECT_EQ(shown(), expected);
+  EXPECT_FALSE(dialog->Cmd_AddFolder.Enabled());
+  EXPECT_EQ(GetFocus(), list);
+  SendMessageW(list, LB_SETTOPINDEX, 0, 0);  // scrolled to its top, the first folder clicked
+  Click(list);
+  for (int n = 0; n < 5; ++n) Click(dialog->Cmd_RemoveFolder.hwnd());
+  EXPECT_EQ(shown(), (Folders{expected[5], expected[6], expected[7]}));
+  EXPECT_TRUE(dialog->Cmd_AddFolder.Enabled());
+
+  // A file that held all eight folders: the keys beyond the list go.
+  const std::wstring ini = forms::Wide(SettingsFilePath());
+  std::string before = "[Section]\r\n";
+  for (int n = 2; n <= 8; ++n) before += "ｽﾗｲﾄﾞﾌｫﾙﾀﾞ" + std::to_string(n) + "=C:\\old\r\n";
+  ASSERT_TRUE(forms::ReplaceWholeFile(ini, before.data(), before.size()));
+  HWND names = dialog->Txt_Excluded.hwnd();
+  EXPECT_EQ(SendMessageW(names, EM_GETLIMITTEXT, 0, 0), 32767);
+  EXPECT_TRUE(GetWindowLongW(names, GWL_STYLE) & ES_AUTOHSCROLL) << "a long text scrolls";
+  SetWindowTextW(names, L"@eaDir;\r\nThumbs");  // a line break, pasted
+  std::string typed = dialog->Txt_Excluded.Text();
+  typed.erase(std::remove_if(typed.begin(), typed.end(), [](char c) { return c == '\r' || c == '\n'; }), typed.end());
+  Click(dialog->lbl_ThisDay.hwnd());
+  Click(dialog->Cmd_Set.hwnd());
+  const auto bytes = forms::ReadWholeFile(ini, 1 << 20);
+  const std::string saved = bytes ? std::string(bytes->begin(), bytes->end()) : "(none)";
+  DeleteFileW(ini.c_str());
+  EXPECT_NE(saved.find("\r\nｽﾗｲﾄﾞﾌｫﾙﾀﾞ=" + expected[5] + "\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\r\nｽﾗｲﾄﾞﾌｫﾙﾀﾞ2=" + expected[6] + "\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\r\nｽﾗｲﾄﾞﾌｫﾙﾀﾞ3=" + expected[7] + "\r\n"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("ｽﾗｲﾄﾞﾌｫﾙﾀﾞ4"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("old"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\r\n除外ﾌｫﾙﾀﾞ=" + typed + "\r\nこの日の写真= 1\r\n"), std::string::npos) << saved;
 }
 
 // The music folder row: a folder without a song that plays refused with the
@@ -938,7 +1080,8 @@ TEST_F(Dialog, ChoosingAMusicFolderTakesOneWithASongAndConfirmSavesIt) {
   // The same bytes in every language.
   EXPECT_EQ(saved, "[Section]\r\nOBJ区分= 0\r\nOBJﾌｧｲﾙ=\r\nBACK区分= 0\r\nBACKﾌｧｲﾙ=\r\nBACKｶﾗｰ= 3368601\r\n"
                    "BGM区分= 3\r\nBGMﾘﾋﾟｰﾄ= 7\r\nBGMﾌｧｲﾙ=\r\n全画面= 1\r\nｽﾗｲﾄﾞﾌｫﾙﾀﾞ=\r\nｽﾗｲﾄﾞ間隔= 45\r\n"
-                   "BGMﾌｫﾙﾀﾞ=" + folder.path() + "\r\n縦横比= 0\r\n撮影情報= 0\r\n時計= 1\r\nﾏｳｽ終了= 1\r\n動画= 1\r\n");
+                   "BGMﾌｫﾙﾀﾞ=" + folder.path() + "\r\n縦横比= 0\r\n撮影情報= 0\r\n時計= 1\r\nﾏｳｽ終了= 1\r\n動画= 1\r\n"
+                   "除外ﾌｫﾙﾀﾞ=\r\nこの日の写真= 0\r\n");
 }
 
 // The button under the folder row: the number of hidden pictures, disabled
@@ -960,7 +1103,7 @@ TEST_F(Dialog, UnhideButtonCountsTheHiddenPicturesAndEmptiesTheListOnlyOnYes) {
   auto rectOf = [](HWND c) { RECT r; GetWindowRect(c, &r); return r; };
   const RECT button = rectOf(dialog->Cmd_Unhide.hwnd());
   EXPECT_EQ(GetParent(dialog->Cmd_Unhide.hwnd()), dialog->Pic.hwnd());
-  EXPECT_GT(button.top, rectOf(dialog->lbl_Folder.hwnd()).bottom);
+  EXPECT_GT(button.top, rectOf(dialog->Lst_Folder.hwnd()).bottom);
   EXPECT_LT(button.bottom, rectOf(dialog->Shape3(1).hwnd()).top);
   for (forms::Control* other : dialog->controls()) {
     if (other == &dialog->Cmd_Unhide || other == &dialog->Pic || !other->hwnd() || !IsWindowVisible(other->hwnd()))
@@ -1084,9 +1227,11 @@ TEST_F(Dialog, GradientIsDarkAtTheEdgesAndLightHalfWay) {
   Open(Kinds(0, 0, 0));
   HDC form = dialog->hdc();
   // A pixel row holds fifteen one-twip lines; it shows the last of them.
+  RECT client;
+  GetClientRect(dialog->hwnd(), &client);
   EXPECT_EQ(GetPixel(form, 250, 0), RGB(31, 31, 31));
-  EXPECT_EQ(GetPixel(form, 250, 558), RGB(30, 30, 30));
-  const COLORREF middle = GetPixel(form, 250, 279);
+  EXPECT_EQ(GetPixel(form, 250, client.bottom - 1), RGB(30, 30, 30));
+  const COLORREF middle = GetPixel(form, 250, client.bottom / 2);
   EXPECT_GE(GetRValue(middle), 249);
   EXPECT_EQ(GetRValue(middle), GetBValue(middle));
   // The panel has a gradient of its own height.
@@ -1205,7 +1350,7 @@ TEST_F(Dialog, EveryTextFitsItsControl) {
       ++measured;
     }
   }
-  EXPECT_EQ(measured, 30) << "21 labels and 9 buttons";
+  EXPECT_EQ(measured, 33) << "23 labels and 10 buttons";
   for (forms::ComboBox* box : {&dialog->Slide_Time, &dialog->BGM_Repeat}) {
     COMBOBOXINFO info = {};
     info.cbSize = sizeof info;
@@ -1218,9 +1363,10 @@ TEST_F(Dialog, EveryTextFitsItsControl) {
   ReleaseDC(dialog->hwnd(), dc);
 }
 
-// The same at 144 DPI: this test program again, started with the screen's
-// LogPixels at 144 (Wine reads it as a program starts), the value put back after.
-TEST(DialogAt144Dpi, EveryTextFitsItsControl) {
+// The same at 144 DPI, and the window's size and place on a screen of that
+// scale: this test program again, started with the screen's LogPixels at 144
+// (Wine reads it as a program starts), the value put back after.
+TEST(DialogAt144Dpi, EveryTextFitsItsControlAndTheWindowItsScreen) {
   if (getenv("GELMO_TEST_DPI")) GTEST_SKIP() << "started by this test";
   HKEY desktop = nullptr;
   ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
@@ -1235,7 +1381,8 @@ TEST(DialogAt144Dpi, EveryTextFitsItsControl) {
   GetModuleFileNameW(nullptr, self, MAX_PATH);
   long code = -1;
   {
-    testing::ChildProcess child(forms::Narrow(self), "--gtest_filter=Dialog.EveryTextFitsItsControl");
+    testing::ChildProcess child(forms::Narrow(self),
+                                "--gtest_filter=Dialog.EveryTextFitsItsControl:Dialog.WindowIsPlacedAndSized*");
     EXPECT_TRUE(child.started());
     code = child.WaitExit(150000);
   }
@@ -1245,7 +1392,7 @@ TEST(DialogAt144Dpi, EveryTextFitsItsControl) {
   else
     RegDeleteValueW(desktop, L"LogPixels");
   RegCloseKey(desktop);
-  EXPECT_EQ(code, 0) << "the texts at 144 dpi: see the output above";
+  EXPECT_EQ(code, 0) << "the texts and the window at 144 dpi: see the output above";
 }
 
 TEST(DialogFont, JapaneseTextHasGlyphs) {

@@ -124,6 +124,29 @@ TEST_F(SettingsFile, WritesGoToTheFileAtOnceAndReportTheirResult) {
   EXPECT_EQ(ReadIniString("Other", std::string(kBgmRepeatKey), ini), "");
 }
 
+// The folder show's folders read in their keys' order wherever they stand
+// in the file, the first of a repeated key counting; the names left out read
+// whole, however long.  A save that deletes a folder's key deletes each of
+// its lines, so that the folder does not come back.
+TEST_F(SettingsFile, FoldersReadInKeyOrderWhereverTheyStandAndASaveDeletesTheirKeysWhole) {
+  const std::string names = "Thumbs;" + std::string(300, 'x');
+  Write(Line(kMoreSlideFolderKeys[2], "C:\\c") + Line(kSlideFolderKey, "C:\\a") + Line(kExcludedFoldersKey, names) +
+        Line(kMoreSlideFolderKeys[0], "C:\\b") + Line(kMoreSlideFolderKeys[2], "C:\\again"));
+  SaverSettings s = Load();
+  EXPECT_EQ(SlideFolders(s), (std::vector<std::string>{"C:\\a", "C:\\b", "C:\\c"}));
+  EXPECT_EQ(s.ExcludedFolders, names);
+  WriteIniStrings("Section",
+                  {{std::string(kSlideFolderKey), "C:\\b"},
+                   {std::string(kMoreSlideFolderKeys[0]), std::nullopt},
+                   {std::string(kMoreSlideFolderKeys[2]), std::nullopt}},
+                  ini);
+  EXPECT_EQ(g_lastApiResult, 1);
+  EXPECT_EQ(SlideFolders(Load()), std::vector<std::string>{"C:\\b"});
+  std::ifstream in(ini, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}),
+            "[Section]\r\n" + Line(kSlideFolderKey, "C:\\b") + Line(kExcludedFoldersKey, names));
+}
+
 // Notepad's UTF-8, with its mark: read through the platform's conversion,
 // written back in code page 932.
 TEST_F(SettingsFile, AFileResavedAsUtf8IsReadAndSavedIn932) {
