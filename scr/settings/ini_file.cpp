@@ -250,7 +250,7 @@ void IniFile::Remove(std::string_view section, std::string_view key) {
   if (!head) return;
   for (std::size_t i = *head + 1; i < lines_.size() && !SectionName(lines_[i]);) {
     const std::optional<std::string_view> name = KeyOf(lines_[i]);
-    if (name && SameName(*name, Trim(key)))
+    if (name && Cp932SameAnyCase(*name, Trim(key)))
       lines_.erase(lines_.begin() + std::ptrdiff_t(i));
     else
       ++i;

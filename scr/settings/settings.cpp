@@ -56,14 +56,6 @@ std::string FolderOfPath(std::string_view path) {
   return std::string(path.substr(0, end));
 }
 
-std::vector<std::string> SlideFolders(const SaverSettings& settings) {
-  std::vector<std::string> folders;
-  if (!settings.SlideFolder.empty()) folders.push_back(settings.SlideFolder);
-  for (const std::string& folder : settings.MoreSlideFolders)
-    if (!folder.empty()) folders.push_back(folder);
-  return folders;
-}
-
 std::string JoinPath(std::string_view folder, std::string_view name) {
   std::string path(folder);
   if (!Cp932EndsWith(folder, '\\')) path += '\\';
@@ -107,10 +99,6 @@ SaverSettings LoadSettingsFrom(const ProfileReader& read, const FileExistsTest& 
   s.FillScreen = ReadKind(read, kFillScreenKey) == 1 ? 1 : 0;
 
   s.SlideFolder = read(kSlideFolderKey);
-  for (std::string_view key : kMoreSlideFolderKeys)
-    if (std::string folder = read(key); !folder.empty()) s.MoreSlideFolders.push_back(std::move(folder));
-  s.ExcludedFolders = read(kExcludedFoldersKey);
-  s.ThisDayFirst = ReadKind(read, kThisDayKey) == 1 ? 1 : 0;
   const std::int32_t seconds = ReadInt32Setting(read(kSlideSecondsKey)).value_or(0);
   s.SlideSeconds = seconds >= kShortestSlideSeconds && seconds <= kLongestSlideSeconds ? seconds : kDefaultSlideSeconds;
   s.BgmFolder = read(kBgmFolderKey);
