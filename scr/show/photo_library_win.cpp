@@ -89,6 +89,9 @@ struct PhotoLibrary::Shared {
   std::atomic<bool> stop{false};
   bool ended = false;  // Run has returned (under the lock)
   std::atomic<std::uint64_t> quietUntil{0};
+  // The show has its first picture (it asked for quiet once): headers are
+  // read from then on, not while the first picture is looked for.
+  std::atomic<bool> showStarted{false};
   std::atomic<std::size_t> headersRead{0};
   std::atomic<std::uint64_t> readyMs{0};
 
@@ -194,7 +197,7 @@ void PhotoLibrary::Shared::Run() {
     changed.notify_all();
     LookAtUnreadable();
     Keep(false);
-    if (GetTickCount64() < quietUntil.load()) {
+    if (GetTickCount64() < quietUntil.load() || (!showStarted.load() && !options.thisDay)) {
       Sleep(20);
       continue;
     }
@@ -252,6 +255,7 @@ PhotoLibrary::PhotoLibrary(Options options) : shared_(std::make_shared<Shared>()
   shared.indexPath = IndexPath();
   shared.startedAt = GetTickCount64();
   shared.quietUntil = shared.options.quietUntil;
+  shared.showStarted = shared.options.quietUntil > 0;
   shared.listing = std::make_unique<pictures::FolderListing>(
       shared.options.folders, shared.options.extensions, shared.options.limit,
       [exclusions = shared.exclusions](const std::wstring& name) { return exclusions.LeavesOut(forms::Utf8(name)); });
@@ -306,6 +310,7 @@ void PhotoLibrary::Wait(std::uint32_t ms) const {
 }
 
 void PhotoLibrary::QuietUntil(std::uint64_t tick) {
+  if (tick > 0) shared_->showStarted = true;
   shared_->quietUntil = tick;
   shared_->listing->QuietUntil(tick);
 }
