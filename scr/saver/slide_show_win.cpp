@@ -156,11 +156,10 @@ SlideShow::SlideShow(const ShowSource& source, std::int32_t seconds, std::int32_
   order_.ResumeRound(kept.given);
   lastShown_ = std::move(kept.last);
   if (!kept.next.empty() && !hidden_.Hides(kept.next) && (clipSeconds_ > 0 || !IsClipFile(kept.next)) &&
-      !FolderHolding(folders_, kept.next).empty() && AnswersWithin(kept.next, kKeptAnswerMs))
+      AnswersWithin(kept.next, kKeptAnswerMs))
     screens_[0].showing = std::move(kept.next);
-  // With the first picture known, the library waits for it and the
-  // renderer's start; else it lists at once to find one.  Today's photos
-  // wanted first need the index at once.
+  // With the first picture known, the index waits for it and the
+  // renderer's start.  Today's photos wanted first need the index at once.
   PhotoLibrary::Options options{folders_, source.exclusions, ShowExtensions(clipSeconds > 0), kMostSlidePictures,
                                 source.thisDay};
   if (!screens_[0].showing.empty() && !thisDay_) options.quietUntil = GetTickCount64() + kRendererChangeMs;
@@ -393,6 +392,9 @@ std::vector<std::uint8_t> SlideShow::Caption(std::size_t screen) const {
 SlideShow::CaptionFacts SlideShow::CaptionFactsOf(const std::string& path) const {
   CaptionFacts facts;
   facts.folder = FolderHolding(folders_, path);
+  // A name code page 932 cannot hold comes in its short form, its folders'
+  // too: the caption makes both long again.
+  if (facts.folder.empty() && folders_.size() == 1) facts.folder = folders_[0];
   if (const std::optional<IndexedPicture> indexed = library_->Known(path)) facts.taken = indexed->taken;
   if (const auto day = thisDayPhotos_.find(path); day != thisDayPhotos_.end()) facts.yearsAgo = day->second.years;
   return facts;

@@ -259,7 +259,6 @@ PhotoLibrary::PhotoLibrary(Options options) : shared_(std::make_shared<Shared>()
   shared.listing = std::make_unique<pictures::FolderListing>(
       shared.options.folders, shared.options.extensions, shared.options.limit,
       [exclusions = shared.exclusions](const std::wstring& name) { return exclusions.LeavesOut(forms::Utf8(name)); });
-  shared.listing->QuietUntil(shared.options.quietUntil);
   std::thread([shared = shared_] {
     shared->Run();
     {

@@ -28,7 +28,9 @@ class PhotoLibrary {
     std::vector<std::string> extensions;  // of the files listed
     std::size_t limit = 0;                // the most files taken
     bool thisDay = false;                 // the photos of this day in earlier years are looked for
-    std::uint64_t quietUntil = 0;         // as QuietUntil, from the start: the index too is read after
+    // Until then the index is neither read nor headers read (the listing
+    // goes on: the show's next picture is chosen among those it has found).
+    std::uint64_t quietUntil = 0;
   };
   explicit PhotoLibrary(Options options);
   // The index is kept where it changed; the threads are let go.
